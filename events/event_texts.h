@@ -1,0 +1,26 @@
+// The texts of the stored events, one place for each format. Each function
+// formats its text into a 256-character buffer and appends a record stamped
+// with the Simulation's current time. "\t" in a text is a real tab: the
+// fields of a text are columns of the printed table.
+#pragma once
+
+struct Simulation;
+
+// ArrivedAtStop or LeftStop: "vehicle\t%d\t line\t%d\t stop\t%d".
+void storeStopEvent(Simulation& simulation, int kind, int vehicle, int line,
+                    int stop);
+
+// "vehicle\t%d\t activated on line %d\t at stop %d".
+void storeActivated(Simulation& simulation, int vehicle, int line, int stop);
+
+// "vehicle\t%d\t no new task\t at end of line %d\t deactivated at stop %d".
+void storeNoNewTask(Simulation& simulation, int vehicle, int line, int stop);
+
+// "vehicle\t%d\t end of work\t end of line %d\t deactivated at stop %d".
+void storeEndOfWork(Simulation& simulation, int vehicle, int line, int stop);
+
+// "vehicle\t%d\t on line\t %d\t is blocked by vehicle\t%d\t on line\t%d\t both
+// on arc\t%d", with a leading "**" in the marked form (held at a stop by the
+// vehicle it followed into it).
+void storeBlocked(Simulation& simulation, bool marked, int vehicle, int line,
+                  int blocker, int blockerLine, int arc);

@@ -1,0 +1,25 @@
+#include "model/line.h"
+
+void Line::setAttributes(int newIndex, int newNumber, double newRed,
+                         double newGreen, double newBlue,
+                         const std::string& newName) {
+  index = newIndex;
+  number = newNumber;
+  red = newRed;
+  green = newGreen;
+  blue = newBlue;
+  name = newName.substr(0, kMaxNameLength);
+}
+
+void Line::appendArc(const Arc& arc) {
+  arcs.push_back(arc);
+  arcs.back().position = arcCount;
+  ++arcCount;
+}
+
+void Line::releaseArcs() {
+  if (arcCount <= 0) return;
+  arcs.clear();
+  arcs.shrink_to_fit();
+  arcCount = 0;
+}

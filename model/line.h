@@ -1,0 +1,40 @@
+// A line: a route that vehicles serve, as its own copies of the network's
+// arcs in running order, with a route number, name, colour, visibility flag
+// and kind.
+//
+// Invariant: arcs.size() == arcCount and arcs[i].position == i.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/arc.h"
+
+struct Line {
+  // Longer names are cut to this many characters.
+  static constexpr std::size_t kMaxNameLength = 255;
+
+  int index = -1;   // position in Simulation::lines
+  int number = -1;  // public route number; nothing depends on it
+  int arcCount = 0;
+  std::vector<Arc> arcs;  // copies in running order; their pass lists are empty
+  std::string name = "undefined";
+  double offsetX = 0.0;  // added to the drawn position of the line's vehicles
+  double offsetY = 0.0;
+  // Colour components 0..1. A line never given attributes draws black.
+  double red = 0.0;
+  double green = 0.0;
+  double blue = 0.0;
+  int visible = 1;  // 1 drawn, 0 hidden
+  int kind = 1;     // only kind 1 registers on arcs, shows in the agenda, labels without "(S)"
+
+  // Sets index, number, colour and name; arcs, visible and kind keep theirs.
+  void setAttributes(int index, int number, double red, double green,
+                     double blue, const std::string& name);
+
+  // Appends a copy of `arc` (every field) whose `position` becomes its place.
+  void appendArc(const Arc& arc);
+
+  // Frees the arc copies; the line is not used afterwards.
+  void releaseArcs();
+};

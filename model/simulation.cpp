@@ -1,0 +1,97 @@
+#include "model/simulation.h"
+
+#include <algorithm>
+
+Simulation::Simulation(int stops_, int arcs_, int lines_, int vehicles_)
+    : stopCount(stops_),
+      arcCount(arcs_),
+      lineCount(lines_),
+      vehicleCount(vehicles_),
+      stops(std::max(stops_, 0)),
+      arcs(std::max(arcs_, 0)),
+      lines(std::max(lines_, 0)),
+      vehicles(std::max(vehicles_, 0)),
+      blockMatrix(std::max(vehicles_, 0),
+                  std::vector<int>(std::max(vehicles_, 0), 0)) {}
+
+void Simulation::initialise() {
+  loadStops();
+  loadArcs();
+  mapNetworkToView();
+  // Lines copy the arcs after their end points and lengths are set.
+  loadLines();
+  setUpVehicles();
+  assignTasks();
+  buildLinePasses();
+}
+
+void Simulation::mapNetworkToView() {
+  // Strict comparisons from the constructed +-1000000 box.
+  for (const Stop& stop : stops) {
+    if (stop.x < minX) minX = stop.x;
+    if (stop.x > maxX) maxX = stop.x;
+    if (stop.y < minY) minY = stop.y;
+    if (stop.y > maxY) maxY = stop.y;
+  }
+  // Each side grows by 1/20 of the extent, both margins taken before any edge moves.
+  const double marginX = (maxX - minX) / 20;
+  const double marginY = (maxY - minY) / 20;
+  maxX += marginX;
+  maxY += marginY;
+  minX -= marginX;
+  minY -= marginY;
+  for (Stop& stop : stops) stop.mapToView(*this, minX, maxX, minY, maxY);
+  centreView();
+  for (Arc& arc : arcs) {
+    if (arc.fromStop < 0 || arc.fromStop >= stopCount || arc.toStop < 0 ||
+        arc.toStop >= stopCount) {
+      continue;  // an arc not loaded, or one naming a stop that does not exist
+    }
+    arc.x1 = stops[arc.fromStop].viewX;
+    arc.y1 = stops[arc.fromStop].viewY;
+    arc.x2 = stops[arc.toStop].viewX;
+    arc.y2 = stops[arc.toStop].viewY;
+    arc.computeLength();
+  }
+}
+
+void Simulation::centreView() {
+  if (stopCount <= 0) return;
+  double lowX = 1000, highX = -1000, lowY = 1000, highY = -1000;
+  for (const Stop& stop : stops) {
+    lowX = std::min(lowX, stop.viewX);
+    highX = std::max(highX, stop.viewX);
+    lowY = std::min(lowY, stop.viewY);
+    highY = std::max(highY, stop.viewY);
+  }
+  const double centreX = lowX + (highX - lowX) * 0.5;
+  const double centreY = lowY + (highY - lowY) * 0.5;
+  for (Stop& stop : stops) {
+    stop.viewX -= centreX;
+    stop.viewY -= centreY;
+  }
+}
+
+void Simulation::buildLinePasses() {
+  for (int i = 0; i < lineCount; ++i) {
+    if (lines[i].kind != 1) continue;
+    for (const Arc& copy : lines[i].arcs) {
+      if (copy.index < 0 || copy.index >= arcCount) continue;
+      LinePass& pass = passArena.emplace_back();
+      pass.line = i;
+      arcs[copy.index].appendPass(&pass);
+    }
+  }
+}
+
+Simulation::~Simulation() { release(); }
+
+void Simulation::release() {
+  for (Line& line : lines) line.releaseArcs();
+  stops = {};
+  arcs = {};
+  lines = {};
+  vehicles = {};
+  // The counts follow the arrays, so nothing indexes past them afterwards.
+  stopCount = arcCount = lineCount = vehicleCount = 0;
+}

@@ -1,0 +1,118 @@
+// The one model object of a run: the network (stops, arcs, lines), the
+// fleet, the clock, the event log, the bunching points and the blocking
+// matrix. Its operations are defined next to the subject they belong to:
+// model/ (start-up, network), vehicles/ (fleet, dispatch, frames,
+// bunching points), events/ (the log).
+//
+// The arrays are sized once, at construction, from the counts. Linked nodes
+// (line passes, events, tasks, task lists, bunching points) live in arenas
+// owned by the Simulation, so nothing is freed one by one and nothing leaks.
+// A Simulation is not copyable: its nodes point into its own arenas.
+//
+// Not thread-safe; everything runs on one thread.
+#pragma once
+
+#include <deque>
+#include <ostream>
+#include <vector>
+
+#include "events/event_record.h"
+#include "model/arc.h"
+#include "model/line.h"
+#include "model/stop.h"
+#include "vehicles/bunching_point.h"
+#include "vehicles/task.h"
+#include "vehicles/vehicle.h"
+
+struct Simulation {
+  int stopCount;
+  int bunchingHitCount = 0;  // bunching-point registrations, merged ones included
+  int arcCount;
+  int lineCount;
+  int vehicleCount;
+  int eventCount = 0;  // records in the event log
+  int nextTaskId = 0;
+  int nextTaskListId = 0;
+  // Geographic bounding box of the stops (km), widened by the margins.
+  double minX = 1000000.0;
+  double maxX = -1000000.0;
+  double minY = 1000000.0;
+  double maxY = -1000000.0;
+  double scaleX = 1.0;  // aspect factors of the view mapping
+  double scaleY = 1.0;
+  double speedUp = 10.0;  // timer speed-up factor; never below 1
+  double time = 0.0;      // minutes since the start of the day
+  int closing = 0;        // 1 once time has reached kDayEnd
+  int bunchesDetected = 0;
+  std::vector<Stop> stops;
+  std::vector<Arc> arcs;  // only these carry LinePass lists
+  std::vector<Line> lines;
+  std::vector<Vehicle> vehicles;
+  EventRecord* firstEvent = nullptr;
+  EventRecord* lastEvent = nullptr;
+  BunchingPoint* firstBunchingPoint = nullptr;
+  BunchingPoint* lastBunchingPoint = nullptr;
+  // blockMatrix[b][a] == 1: vehicle a, at its last comparison with b on an
+  // arc both ran on, had entered that arc after b.
+  std::vector<std::vector<int>> blockMatrix;
+
+  // Arenas of the linked nodes. Deques never move their elements.
+  std::deque<LinePass> passArena;
+  std::deque<EventRecord> eventArena;
+  std::deque<Task> taskArena;
+  std::deque<TaskList> taskListArena;
+  std::deque<BunchingPoint> bunchingArena;
+
+  // A count of 0 or less creates no array for it.
+  Simulation(int stopCount, int arcCount, int lineCount, int vehicleCount);
+  // Releases the arrays; the arenas go with the object.
+  ~Simulation();
+  Simulation(const Simulation&) = delete;
+  Simulation& operator=(const Simulation&) = delete;
+
+  // --- Start-up (model/simulation.cpp) ---
+  // The whole start-up: built-in network, view mapping, lines, fleet,
+  // rotations and line passes.
+  void initialise();
+  // Bounding box with margins, view mapping, centring and arc geometry, for
+  // whatever stops and arcs the Simulation holds.
+  void mapNetworkToView();
+  // Moves the stops' view positions so that their box is centred on 0/0.
+  void centreView();
+  // Registers every line of kind 1 on the network arcs it runs over.
+  void buildLinePasses();
+  // Frees the arrays and sets the counts to 0. Runs at destruction, so the
+  // process's Simulation is released at exit, whichever way the run ends.
+  void release();
+
+  // --- Built-in network (model/built_in_network.cpp) ---
+  // Each loads only what fits into the arrays this Simulation holds.
+  void loadStops();
+  void loadArcs();
+  void loadLines();
+
+  // --- Fleet and dispatch (vehicles/fleet.cpp) ---
+  void setUpVehicles();
+  // Gives `vehicle` one more task on `line`; a vehicle outside the fleet is
+  // ignored.
+  void addTask(int vehicle, int line);
+  void assignTasks();
+  // Activates the vehicles whose dispatch window holds the clock.
+  void dispatchVehicles();
+  int activeVehicleCount() const;
+
+  // --- One frame of simulation work (vehicles/frame.cpp) ---
+  // Dispatch, one step of every vehicle in index order, the switch to
+  // closing mode at the end of the day. Returns true iff the run is over:
+  // the clock has started and no vehicle is in service any more.
+  bool runFrame();
+
+  // --- Bunching points (vehicles/bunching_point.cpp) ---
+  void addBunchingPoint(double x, double y);
+
+  // --- Event log (events/event_log.cpp) ---
+  // Copies `record` into the log's tail and returns the stored record.
+  EventRecord& appendEvent(const EventRecord& record);
+  // Prints every record, oldest first. Returns false if writing failed.
+  bool dumpEvents(std::ostream& out) const;
+};

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Korvel needs that are missing; does nothing
+# when all are present. Safe to run any number of times.
+set -euo pipefail
+
+packages=(
+  g++ make cmake pkg-config              # build
+  freeglut3-dev libgl1-mesa-dev          # the window
+  googletest libgtest-dev libgmock-dev   # tests
+  libbenchmark-dev                       # benchmarks
+  xvfb xdotool x11-apps x11-utils netpbm # tests in a real window
+  libcairo2-dev                          # korvel-report's pictures
+  clang libclang-rt-14-dev               # the fuzz target
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$package")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "Installing missing packages: ${missing[*]}"
+if [[ $(id -u) -eq 0 ]]; then
+  sudo=()
+elif command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+  sudo=(sudo)
+else
+  echo "error: these packages are missing and installing them needs root rights:" >&2
+  echo "  apt-get install ${missing[*]}" >&2
+  exit 1
+fi
+"${sudo[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

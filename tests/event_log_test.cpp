@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "events/event_texts.h"
+#include "model/clock.h"
+#include "model/simulation.h"
+
+namespace {
+
+std::string dump(const Simulation& simulation) {
+  std::ostringstream out;
+  EXPECT_TRUE(simulation.dumpEvents(out));
+  return out.str();
+}
+
+}  // namespace
+
+TEST(EventLogTest, TimesPrintAsTheStreamFormatsThem) {
+  Simulation simulation(0, 0, 0, 0);
+  simulation.appendEvent(EventRecord(0.0, ArrivedAtStop, "a"));
+  double clock = 0;
+  for (int i = 0; i < 123; ++i) clock += kClockStep;
+  EXPECT_NE(clock, 12.3);  // rounding noise the printing hides
+  simulation.appendEvent(EventRecord(clock, LeftStop, "b\tc"));
+  clock = 0;
+  for (int i = 0; i < 14400; ++i) clock += kClockStep;
+  simulation.appendEvent(EventRecord(clock, Blocked, ""));
+  simulation.appendEvent(EventRecord(0.5, NoNewTask, "d"));
+  EXPECT_EQ(dump(simulation),
+            "0\t0\ta\t\n"
+            "12.3\t1\tb\tc\t\n"
+            "1440\t5\t\t\n"
+            "0.5\t3\td\t\n");
+}
+
+TEST(EventLogTest, EmptyLogPrintsNothing) {
+  Simulation simulation(0, 0, 0, 0);
+  EXPECT_EQ(dump(simulation), "");
+}
+
+TEST(EventLogTest, WritersFillTheirFormats) {
+  Simulation simulation(0, 0, 0, 0);
+  simulation.time = 12.3;
+  storeStopEvent(simulation, ArrivedAtStop, 3, 0, 12);
+  storeActivated(simulation, 1, 1, 36);
+  storeNoNewTask(simulation, 2, 0, 36);
+  storeEndOfWork(simulation, 0, 1, 1);
+  storeBlocked(simulation, false, 1, 0, 2, 0, 7);
+  storeBlocked(simulation, true, 1, 0, 2, 0, 7);
+  EXPECT_EQ(dump(simulation),
+            "12.3\t0\tvehicle\t3\t line\t0\t stop\t12\t\n"
+            "12.3\t2\tvehicle\t1\t activated on line 1\t at stop 36\t\n"
+            "12.3\t3\tvehicle\t2\t no new task\t at end of line 0\t deactivated at stop 36\t\n"
+            "12.3\t4\tvehicle\t0\t end of work\t end of line 1\t deactivated at stop 1\t\n"
+            "12.3\t5\tvehicle\t1\t on line\t 0\t is blocked by vehicle\t2\t on line\t0\t both on arc\t7\t\n"
+            "12.3\t5\t**vehicle\t1\t on line\t 0\t is blocked by vehicle\t2\t on line\t0\t both on arc\t7\t\n");
+}
+
+TEST(EventLogTest, LongTextsAreCutTo255Characters) {
+  const std::string longText(400, 'x');
+  EventRecord record(1, 0, longText.c_str());
+  EXPECT_EQ(std::string(record.text), std::string(255, 'x'));
+  EventRecord empty(1, 0, nullptr);
+  EXPECT_EQ(std::string(empty.text), "");
+}
+
+TEST(EventLogTest, LinksRunBothWaysOverEveryRecord) {
+  Simulation simulation(0, 0, 0, 0);
+  for (int i = 0; i < 5; ++i) simulation.appendEvent(EventRecord(i, 0, "e"));
+  ASSERT_EQ(simulation.eventCount, 5);
+  EXPECT_EQ(simulation.firstEvent->prev, nullptr);
+  EXPECT_EQ(simulation.lastEvent->next, nullptr);
+  int forward = 0;
+  const EventRecord* last = nullptr;
+  for (const EventRecord* r = simulation.firstEvent; r; r = r->next) {
+    EXPECT_EQ(r->prev, last);
+    EXPECT_EQ(r->time, forward);
+    last = r;
+    ++forward;
+  }
+  EXPECT_EQ(forward, 5);
+  EXPECT_EQ(last, simulation.lastEvent);
+}
+
+TEST(EventLogTest, DumpReportsAFailedStream) {
+  Simulation simulation(0, 0, 0, 0);
+  simulation.appendEvent(EventRecord(0, 0, "e"));
+  std::ostringstream out;
+  out.setstate(std::ios::badbit);
+  EXPECT_FALSE(simulation.dumpEvents(out));
+}

@@ -1,0 +1,11 @@
+// The simulation work of one frame, shared by the window and korvel-batch.
+#include "model/clock.h"
+#include "model/simulation.h"
+
+bool Simulation::runFrame() {
+  dispatchVehicles();
+  // Later vehicles see the new state of those stepped before them.
+  for (Vehicle& vehicle : vehicles) vehicle.step(*this);
+  if (time >= kDayEnd) closing = 1;
+  return time > 0 && vehicleCount > 0 && activeVehicleCount() == 0;
+}

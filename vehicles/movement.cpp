@@ -1,0 +1,101 @@
+// The vehicle movement step.
+#include "vehicles/movement.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "events/event_texts.h"
+#include "model/simulation.h"
+
+void Vehicle::step(Simulation& simulation) {
+  if (!(simulation.time > 0) || active <= 0) return;
+  if (dwelling == 1) {
+    const double left = dwellLeft - kStepMinutes;
+    if (left > 0) {
+      dwellLeft = left;
+      return;
+    }
+    if (!depart(simulation)) return;
+  }
+  move(simulation);
+}
+
+bool Vehicle::depart(Simulation& simulation) {
+  dwelling = 0;
+  dwellLeft = 0;
+  const Line& current = simulation.lines[line];
+  if (arc.position < current.arcCount - 1) {
+    arc = current.arcs[arc.position + 1];
+    arcDistance = 0;
+    arcEntryTime = simulation.time;
+  } else if (simulation.closing > 0) {
+    storeEndOfWork(simulation, index, line, arc.toStop);
+    active = 0;
+    return false;
+  } else {
+    Task* nextTask = tasks->current->next;
+    if (nextTask == nullptr) {
+      storeNoNewTask(simulation, index, line, arc.toStop);
+      active = 0;
+      return false;
+    }
+    tasks->current = nextTask;
+    arc = simulation.lines[nextTask->line].arcs[0];
+    line = nextTask->line;
+    arcDistance = 0;
+    tripDistance = 0;
+    arcEntryTime = simulation.time;
+  }
+  progress = 0;
+  storeStopEvent(simulation, LeftStop, index, line, arc.fromStop);
+  return true;
+}
+
+void Vehicle::move(Simulation& simulation) {
+  const double stepKm = stepLengthKm(speed);
+  // The x extent of the widened box converts km to view units; the aspect
+  // factors of the view mapping do not enter.
+  const double viewStep = 2 * stepKm / (simulation.maxX - simulation.minX);
+  const double dx = arc.x2 - arc.x1;
+  const double dy = arc.y2 - arc.y1;
+  const double len = arc.length;
+  // Candidate offset from the arc's start point after the step. An arc of
+  // length 0 has no direction: it counts as reached at once, at its start.
+  double offsetX = 0, offsetY = 0, candidate = 1;
+  if (len > 0) {
+    offsetX = viewStep * dx / len + progress * dx;
+    offsetY = viewStep * dy / len + progress * dy;
+    candidate = std::sqrt(offsetX * offsetX + offsetY * offsetY) / len;
+  }
+
+  if (candidate < 1) {
+    if (checkBlocking(simulation, stepKm)) {
+      simulation.addBunchingPoint(arc.x1 + offsetX, arc.y1 + offsetY);
+    } else {
+      progress = candidate;
+      tripDistance += stepKm;
+      arcDistance += stepKm;
+    }
+    return;
+  }
+
+  // Arrival at the arc's end stop.
+  lastStopArc = simulation.arcs[arc.index];
+  lastStop = arc.toStop;
+  orderKey = index / 10000.0 + simulation.time;
+  storeStopEvent(simulation, ArrivedAtStop, index, line, arc.toStop);
+  if (checkBlocking(simulation, stepKm)) {
+    // Not let in: the next step arrives (and stores the arrival) again.
+    simulation.addBunchingPoint(arc.x1 + offsetX, arc.y1 + offsetY);
+    return;
+  }
+  progress = 1;
+  dwelling = 1;
+  dwellLeft = kBaseDwell;
+  if (kDwellSpread != 0) {
+    dwellLeft += kDwellSpread * 2 * (std::rand() % 1001) / 1000.0;
+  }
+  // Distances count whole steps, also when less was needed to reach the stop.
+  tripDistance += stepKm;
+  arcDistance += stepKm;
+}

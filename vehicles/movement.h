@@ -1,0 +1,16 @@
+// Constants of the vehicle movement step.
+#pragma once
+
+inline constexpr double kStepMinutes = 0.1;  // driving or dwelling per step
+inline constexpr double kBaseDwell = 0.75;   // minutes at every stop
+// Weight of the random part of a dwell, 2 (rand() mod 1001) / 1000. At 0 the
+// generator is not consulted at all.
+inline constexpr double kDwellSpread = 0.0;
+// How far (km) a follower may close up beyond the distance the vehicle ahead
+// has covered on the same arc.
+inline constexpr double kFollowingTolerance = 0.00001;
+
+// Step length in km for a speed in km/h.
+inline constexpr double stepLengthKm(double speed) {
+  return speed / 60 * kStepMinutes;
+}
