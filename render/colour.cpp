@@ -1,0 +1,8 @@
+#include "render/colour.h"
+
+#include <GL/gl.h>
+
+void setColour(const Rgb& rgb) {
+  glColor4f(static_cast<GLfloat>(rgb.red), static_cast<GLfloat>(rgb.green),
+            static_cast<GLfloat>(rgb.blue), 0.0f);
+}

@@ -1,0 +1,49 @@
+#include "render/draw_vehicles.h"
+
+#include <GL/freeglut.h>
+
+#include "model/simulation.h"
+#include "render/colour.h"
+#include "render/disc.h"
+#include "render/text.h"
+
+namespace {
+
+bool isStop(const Simulation& simulation, int stop) {
+  return stop >= 0 && stop < static_cast<int>(simulation.stops.size());
+}
+
+}  // namespace
+
+std::string vehicleLabel(const Vehicle& vehicle, const Line& line) {
+  if (vehicle.dwelling > 0) {
+    return formatText("V%d (w %.1f min)", vehicle.index, vehicle.dwellLeft);
+  }
+  if (line.kind == kRegularLineKind) {
+    return formatText("V%d (%.2f km)", vehicle.index, vehicle.tripDistance);
+  }
+  return formatText("V%d (S) (%.2f km)", vehicle.index, vehicle.tripDistance);
+}
+
+void drawVehicle(const Vehicle& vehicle, const Simulation& simulation) {
+  if (vehicle.line < 0 || vehicle.line >= static_cast<int>(simulation.lines.size())) {
+    return;
+  }
+  const Line& line = simulation.lines[vehicle.line];
+  if (line.visible <= 0 || vehicle.active <= 0) return;
+  if (!isStop(simulation, vehicle.arc.fromStop) ||
+      !isStop(simulation, vehicle.arc.toStop)) {
+    return;
+  }
+  const Stop& from = simulation.stops[vehicle.arc.fromStop];
+  const Stop& to = simulation.stops[vehicle.arc.toStop];
+  const double p = vehicle.progress;
+  const float x = static_cast<float>(from.viewX + line.offsetX + p * (to.viewX - from.viewX));
+  const float y = static_cast<float>(from.viewY + line.offsetY + p * (to.viewY - from.viewY));
+  const Rgb colour{line.red, line.green, line.blue};
+  setColour(colour);
+  drawDisc(x, y, kVehicleRadius);
+  setColour(colour);  // the raster position latches it for the label
+  glRasterPos2d(x + kVehicleLabelDx, y + kVehicleLabelDy);
+  drawText(GLUT_BITMAP_HELVETICA_10, vehicleLabel(vehicle, line));
+}
