@@ -1,0 +1,34 @@
+// The window toolkit's callbacks and the process-wide state they work on.
+// Each callback only translates the toolkit's call into the shell's own
+// functions (frame cycle, commands, timer, end of run), and none lets an
+// exception out into the toolkit: a failure there ends the run with the
+// table written and status 1.
+//
+// Known limitation: the toolkit calls back without user data, so the state
+// is one static instance, constructed before main and never replaced.
+#pragma once
+
+#include "app/display_settings.h"
+#include "app/menus.h"
+#include "model/simulation.h"
+
+struct Shell {
+  Simulation simulation;
+  DisplaySettings settings;
+  Menus menus;
+
+  Shell();
+};
+
+// The process's one Shell (static storage).
+Shell& processShell();
+
+void onDisplay();
+void onKeyboard(unsigned char key, int mouseX, int mouseY);
+void onTimer(int value);
+void onMainMenu(int value);
+void onLineMenu(int value);
+// A close by the window manager ends the run as quit does.
+void onWindowClose();
+// Tracks whether a pop-up menu is open (the toolkit's menu status callback).
+void onMenuStatus(int status, int mouseX, int mouseY);

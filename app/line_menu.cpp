@@ -1,0 +1,25 @@
+#include "app/line_menu.h"
+
+#include "app/display_settings.h"
+#include "model/simulation.h"
+#include "render/text.h"
+
+std::string lineEntryLabel(const Line& line) {
+  if (line.visible > 0) return formatText(kHideLineLabel, line.index, line.name.c_str());
+  return formatText(kUnhideLineLabel, line.index, line.name.c_str());
+}
+
+void handleLineMenu(int value, DisplaySettings& settings, Simulation& simulation) {
+  const int count = static_cast<int>(simulation.lines.size());
+  if (simulation.lineCount <= 0 || count <= 0) return;
+  const int line = value - kLineMenuValueBase;
+  if (line >= 0 && line < count) {
+    Line& chosen = simulation.lines[line];
+    chosen.visible = toggled(chosen.visible);
+    settings.redrawNeeded = 1;
+  } else if (value == simulation.lineCount) {
+    for (Line& each : simulation.lines) each.visible = 0;
+  } else if (value == simulation.lineCount + 1) {
+    for (Line& each : simulation.lines) each.visible = 1;
+  }
+}

@@ -1,0 +1,20 @@
+// The end of a run, the same on every path: quit, the end of the day's
+// service, a closed window. The event table is the run's only output, so
+// every path writes it before the process ends, and a failed write is said
+// on standard error and ends the process with a non-zero status.
+#pragma once
+
+#include <ostream>
+
+struct Simulation;
+
+// Writes the event table to `out`. Returns the process's exit status: 0 if
+// the whole table was written; otherwise reports on `err` and returns 1.
+int finishRun(const Simulation& simulation, std::ostream& out, std::ostream& err);
+
+// finishRun on standard output and standard error, then exit with its status.
+[[noreturn]] void endRun(const Simulation& simulation);
+
+// For a failure no callback could recover from: reports `why`, writes the
+// table as far as it goes and exits with status 1.
+[[noreturn]] void abandonRun(const Simulation& simulation, const char* why);

@@ -1,0 +1,31 @@
+#include "app/window.h"
+
+#include <GL/freeglut.h>
+
+#include "app/callbacks.h"
+#include "app/timer.h"
+
+void runWindow(int* argc, char** argv) {
+  Shell& shell = processShell();
+  glutInit(argc, argv);
+  glutInitWindowSize(kWindowSize, kWindowSize);
+  glutInitWindowPosition(0, 0);
+  glutCreateWindow(kWindowTitle);
+  // Pan and zoom later multiply into this matrix and stay there.
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glOrtho(-1, 1, -1, 1, -1, 1);
+  shell.menus = createMenus(shell.simulation, onMainMenu, onLineMenu);
+  glutDisplayFunc(onDisplay);
+  glutKeyboardFunc(onKeyboard);
+  glutTimerFunc(kFirstTimerDelayMs, onTimer, kFirstTimerValue);
+  // A window closed by the window manager ends the run through onWindowClose,
+  // so the event table is written as on quit.
+  glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
+  glutCloseFunc(onWindowClose);
+  glutMenuStatusFunc(onMenuStatus);
+  glClearColor(0, 0, 0, 0);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glutMainLoop();
+}
