@@ -68,7 +68,9 @@ void onLineMenu(int value) {
 }
 
 void onWindowClose() {
-  guarded([] { endRun(theShell.simulation); });
+  guarded([] {
+    if (!runEnding()) endRun(theShell.simulation);
+  });
 }
 
 void onMenuStatus(int status, int, int) {

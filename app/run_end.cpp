@@ -7,6 +7,12 @@
 
 #include "model/simulation.h"
 
+namespace {
+bool ending = false;
+}  // namespace
+
+bool runEnding() { return ending; }
+
 int finishRun(const Simulation& simulation, std::ostream& out, std::ostream& err) {
   errno = 0;
   if (simulation.dumpEvents(out)) return 0;
@@ -16,10 +22,12 @@ int finishRun(const Simulation& simulation, std::ostream& out, std::ostream& err
 }
 
 void endRun(const Simulation& simulation) {
+  ending = true;
   std::exit(finishRun(simulation, std::cout, std::cerr));
 }
 
 void abandonRun(const Simulation& simulation, const char* why) {
+  ending = true;
   std::cerr << "korvel: " << why << "; ending the run\n";
   finishRun(simulation, std::cout, std::cerr);
   std::exit(1);

@@ -12,6 +12,11 @@ struct Simulation;
 // the whole table was written; otherwise reports on `err` and returns 1.
 int finishRun(const Simulation& simulation, std::ostream& out, std::ostream& err);
 
+// True once endRun or abandonRun has begun. The toolkit tears its window
+// down while the process exits and then calls the close callback, which
+// must not end the run a second time.
+bool runEnding();
+
 // finishRun on standard output and standard error, then exit with its status.
 [[noreturn]] void endRun(const Simulation& simulation);
 
