@@ -15,6 +15,11 @@ const char* directionOf(const LinePositions& network, int line) {
   return runsUp(network, line) ? "outbound" : "inbound";
 }
 
+// "1 run", "2 runs".
+std::string counted(int count, const char* noun) {
+  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
 // `value` formatted with `format`, or "-" when the figure does not exist.
 std::string figure(bool exists, const char* format, double value) {
   if (!exists || std::isnan(value)) return kNoFigure;
@@ -85,18 +90,16 @@ void printHeadwayTsv(std::ostream& out, const std::vector<StopHeadways>& stops,
 
 void printSummary(std::ostream& out, const ReportSummary& summary,
                   const LinePositions& network) {
-  char text[256];
-  std::snprintf(text, sizeof text,
-                "Summary: %d events, %d vehicles, %d runs; %d hold-ups (%d at "
-                "stops); ",
-                summary.events, summary.vehicles, summary.runs, summary.holdUps,
-                summary.holdUpsAtStops);
-  out << text;
+  out << "Summary: " << counted(summary.events, "event") << ", "
+      << counted(summary.vehicles, "vehicle") << ", " << counted(summary.runs, "run")
+      << "; " << counted(summary.holdUps, "hold-up") << " ("
+      << summary.holdUpsAtStops << " at stops); ";
   if (summary.worst == nullptr) {
     out << "worst stop: none (no stop has two departures)\n";
     return;
   }
   const StopHeadways& worst = *summary.worst;
+  char text[160];
   std::snprintf(text, sizeof text,
                 "worst stop: %d %s (line %d), CV %.3f, min headway %.2f min\n",
                 worst.stop, directionOf(network, worst.line), worst.line,
