@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <numbers>
 #include <set>
 #include <string>
 
@@ -37,7 +39,7 @@ void showText(cairo_t* cr, double x, double y, const std::string& text,
 void showUpwardText(cairo_t* cr, double x, double y, const std::string& text) {
   cairo_save(cr);
   cairo_translate(cr, x, y);
-  cairo_rotate(cr, -M_PI / 2);
+  cairo_rotate(cr, -std::numbers::pi / 2);
   showText(cr, 0, 0, text, Align::Centre);
   cairo_restore(cr);
 }
@@ -60,7 +62,7 @@ void drawStopAxis(cairo_t* cr, const LinePositions& network,
   if (network.lineStops.empty()) return;
   setFont(cr, kLabelFontSize);
   cairo_set_line_width(cr, kGridWidth);
-  double lastLabelY = INFINITY;
+  double lastLabelY = std::numeric_limits<double>::infinity();
   for (int stop : network.lineStops[0]) {
     const double y = frame.y(network.stopKm[stop]);
     setColour(cr, kGrid);
@@ -131,7 +133,7 @@ void drawMark(cairo_t* cr, MarkKind kind, double x, double y, const Rgb& fill) {
       break;
     case MarkKind::HeldUpAtStop:
       cairo_new_sub_path(cr);
-      cairo_arc(cr, x, y, s * 1.4, 0, 2 * M_PI);
+      cairo_arc(cr, x, y, s * 1.4, 0, 2 * std::numbers::pi);
       [[fallthrough]];
     case MarkKind::HeldUp:
       cairo_move_to(cr, x - s, y - s);

@@ -200,7 +200,6 @@ bool readEventTable(std::istream& in, const LinePositions& network,
       error->line = lineNumber;
       return false;
     }
-    event.sourceLine = lineNumber;
     events->push_back(event);
   }
   if (in.bad()) {

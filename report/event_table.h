@@ -26,7 +26,6 @@ struct TableEvent {
   int blockerLine = -1;  // Blocked: the line of the vehicle ahead
   int arc = -1;          // Blocked: the arc the held vehicle is on
   bool marked = false;   // Blocked: the "**" form, held at a stop it followed another into
-  int sourceLine = 0;    // line number in the table, from 1
 };
 
 struct TableError {
@@ -36,7 +35,7 @@ struct TableError {
 
 // Parses one line (without its newline) into `event`, checking its numbers
 // against `network`. Returns true iff the line is a well-formed event; else
-// sets `message`. `event->sourceLine` is left to the caller.
+// sets `message`.
 bool parseEventLine(std::string_view text, const LinePositions& network,
                     TableEvent* event, std::string* message);
 

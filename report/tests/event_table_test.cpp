@@ -75,7 +75,6 @@ TEST(EventTableTest, ReadsEveryKindTheCoreWrites) {
     EXPECT_EQ(e.blockerLine, x.blockerLine);
     EXPECT_EQ(e.arc, x.arc);
     EXPECT_EQ(e.marked, x.marked);
-    EXPECT_EQ(e.sourceLine, static_cast<int>(i) + 1);
   }
 }
 
@@ -90,9 +89,12 @@ TEST(EventTableTest, ToleratesEmptyLinesCarriageReturnsAndNoTrailingTab) {
   TableError error;
   ASSERT_TRUE(read(table, &events, &error)) << error.message;
   ASSERT_EQ(events.size(), 2u);
-  EXPECT_EQ(events[0].sourceLine, 2);
-  EXPECT_EQ(events[1].sourceLine, 4);
+  EXPECT_EQ(events[0].kind, Activated);
   EXPECT_EQ(events[1].stop, 2);
+  // Lines are still counted across the empty ones.
+  std::vector<TableEvent> more;
+  EXPECT_FALSE(read(table + "x\n", &more, &error));
+  EXPECT_EQ(error.line, 6);
 }
 
 TEST(EventTableTest, AnEmptyTableIsNoError) {
