@@ -1,0 +1,77 @@
+// Benchmarks of the simulation core. Not run as tests; see bench/README.md.
+#include <benchmark/benchmark.h>
+
+#include <sstream>
+
+#include "model/built_in_network.h"
+#include "model/clock.h"
+#include "model/simulation.h"
+#include "straight_line.h"
+
+namespace {
+
+// The whole built-in day: start-up, every frame until the end test fires.
+void BM_BuiltInDay(benchmark::State& state) {
+  for (auto _ : state) {
+    Simulation simulation(kScenarioStopCount, kScenarioArcCount,
+                          kScenarioLineCount, kScenarioVehicleCount);
+    simulation.initialise();
+    bool over = simulation.runFrame();
+    while (!over) {
+      simulation.time += kClockStep;
+      over = simulation.runFrame();
+    }
+    benchmark::DoNotOptimize(simulation.eventCount);
+  }
+}
+BENCHMARK(BM_BuiltInDay)->Unit(benchmark::kMicrosecond);
+
+// The built-in day and its table written to memory, as korvel-batch does.
+void BM_BuiltInDayWithTable(benchmark::State& state) {
+  for (auto _ : state) {
+    Simulation simulation(kScenarioStopCount, kScenarioArcCount,
+                          kScenarioLineCount, kScenarioVehicleCount);
+    simulation.initialise();
+    bool over = simulation.runFrame();
+    while (!over) {
+      simulation.time += kClockStep;
+      over = simulation.runFrame();
+    }
+    std::ostringstream out;
+    simulation.dumpEvents(out);
+    benchmark::DoNotOptimize(out.str().size());
+  }
+}
+BENCHMARK(BM_BuiltInDayWithTable)->Unit(benchmark::kMicrosecond);
+
+// One frame with state.range(0) vehicles in service, spread along a long
+// straight line, each entering its arc at its own time. Each vehicle's
+// blocking check compares it with every other one, so a frame grows with
+// the square of the vehicles in service.
+void BM_FrameWithVehicles(benchmark::State& state) {
+  const int vehicles = static_cast<int>(state.range(0));
+  StraightLine net(2001, vehicles);
+  Simulation& simulation = net.simulation;
+  const Line& out = simulation.lines[0];
+  for (int v = 0; v < vehicles; ++v) {
+    for (int t = 0; t < 4; ++t) simulation.addTask(v, t % 2);
+    net.activateAt(v, 0.0);
+    Vehicle& vehicle = net.vehicle(v);
+    vehicle.arc = out.arcs[v * out.arcCount / vehicles];
+    vehicle.arcEntryTime = -v;
+  }
+  simulation.time = 1000;  // past every dispatch window
+  for (auto _ : state) {
+    simulation.time += kClockStep;
+    benchmark::DoNotOptimize(simulation.runFrame());
+  }
+  state.counters["active"] = simulation.activeVehicleCount();
+}
+BENCHMARK(BM_FrameWithVehicles)
+    ->Arg(10)->Arg(100)->Arg(1000)
+    ->Iterations(2000)
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,89 @@
+// Reading and reporting a table of a million events: the built-in day's
+// table (from korvel-batch) repeated day after day, each copy's times moved
+// on by kDayShift minutes, so every line is one the simulation writes.
+//
+// Run: build/report/bench/report_bench
+#include <benchmark/benchmark.h>
+
+#include <charconv>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "report/event_table.h"
+#include "report/headway_report.h"
+#include "report/headways.h"
+#include "report/line_positions.h"
+#include "report/tests/built_in_day.h"
+#include "report/vehicle_runs.h"
+
+namespace {
+
+constexpr std::size_t kEvents = 1000000;
+constexpr double kDayShift = 260;  // minutes; the built-in day ends at 254.1
+
+// The day's lines repeated until there are at least kEvents.
+const std::string& millionEventTable() {
+  static const std::string table = [] {
+    std::vector<std::string_view> lines;
+    std::string_view day = builtInDayTable();
+    for (std::size_t end; (end = day.find('\n')) != std::string_view::npos;
+         day.remove_prefix(end + 1)) {
+      lines.push_back(day.substr(0, end + 1));
+    }
+    std::string text;
+    for (std::size_t copy = 0; copy * lines.size() < kEvents; ++copy) {
+      for (std::string_view line : lines) {
+        const std::size_t tab = line.find('\t');
+        double time = 0;
+        std::from_chars(line.data(), line.data() + tab, time);
+        char shifted[32];
+        std::snprintf(shifted, sizeof shifted, "%.10g", time + copy * kDayShift);
+        text += shifted;
+        text += line.substr(tab);
+      }
+    }
+    return text;
+  }();
+  return table;
+}
+
+void BM_ReadTable(benchmark::State& state) {
+  const LinePositions network = builtInLinePositions();
+  const std::string& table = millionEventTable();
+  for (auto _ : state) {
+    std::istringstream in(table);
+    std::vector<TableEvent> events;
+    TableError error;
+    if (!readEventTable(in, network, &events, &error)) state.SkipWithError("bad table");
+    benchmark::DoNotOptimize(events.data());
+    state.counters["events"] = static_cast<double>(events.size());
+  }
+}
+
+void BM_ReadAndReport(benchmark::State& state) {
+  const LinePositions network = builtInLinePositions();
+  const std::string& table = millionEventTable();
+  for (auto _ : state) {
+    std::istringstream in(table);
+    std::vector<TableEvent> events;
+    TableError error;
+    if (!readEventTable(in, network, &events, &error)) state.SkipWithError("bad table");
+    const VehicleRuns runs = buildVehicleRuns(events, network);
+    const std::vector<StopHeadways> stops = headwaysByStop(events, network);
+    std::ostringstream out;
+    printHeadwayTable(out, stops, network);
+    printSummary(out, summarise(events, runs, stops), network);
+    benchmark::DoNotOptimize(out.str().data());
+    state.counters["events"] = static_cast<double>(events.size());
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_ReadTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndReport)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

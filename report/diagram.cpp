@@ -1,0 +1,241 @@
+#include "report/diagram.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <numbers>
+#include <set>
+#include <string>
+
+#include "report/diagram_style.h"
+
+namespace {
+
+enum class Align { Left, Centre, Right };
+
+void setColour(cairo_t* cr, const Rgb& colour) {
+  cairo_set_source_rgb(cr, colour.red, colour.green, colour.blue);
+}
+
+void setFont(cairo_t* cr, double size, bool bold = false) {
+  cairo_select_font_face(cr, kFontFamily, CAIRO_FONT_SLANT_NORMAL,
+                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, size);
+}
+
+// Writes `text` with its vertical middle at y, aligned at x.
+void showText(cairo_t* cr, double x, double y, const std::string& text,
+              Align align) {
+  cairo_text_extents_t extents;
+  cairo_text_extents(cr, text.c_str(), &extents);
+  double left = x - extents.x_bearing;
+  if (align == Align::Centre) left -= extents.width / 2;
+  if (align == Align::Right) left -= extents.width;
+  cairo_move_to(cr, left, y - extents.y_bearing - extents.height / 2);
+  cairo_show_text(cr, text.c_str());
+}
+
+// Text turned a quarter left, centred on (x, y): for the vertical axes.
+void showUpwardText(cairo_t* cr, double x, double y, const std::string& text) {
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_rotate(cr, -std::numbers::pi / 2);
+  showText(cr, 0, 0, text, Align::Centre);
+  cairo_restore(cr);
+}
+
+void line(cairo_t* cr, double x1, double y1, double x2, double y2) {
+  cairo_move_to(cr, x1, y1);
+  cairo_line_to(cr, x2, y2);
+  cairo_stroke(cr);
+}
+
+std::string number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
+// A stop's grid line and number, left out where stops crowd together.
+void drawStopAxis(cairo_t* cr, const LinePositions& network,
+                  const DiagramFrame& frame) {
+  if (network.lineStops.empty()) return;
+  setFont(cr, kLabelFontSize);
+  cairo_set_line_width(cr, kGridWidth);
+  double lastLabelY = std::numeric_limits<double>::infinity();
+  for (int stop : network.lineStops[0]) {
+    const double y = frame.y(network.stopKm[stop]);
+    setColour(cr, kGrid);
+    line(cr, frame.left, y, frame.right, y);
+    if (std::fabs(lastLabelY - y) < kMinLabelGap) continue;
+    setColour(cr, kInk);
+    showText(cr, frame.left - 6, y, std::to_string(stop), Align::Right);
+    lastLabelY = y;
+  }
+  showUpwardText(cr, frame.left - 55, (frame.top + frame.bottom) / 2, "stop");
+}
+
+void drawKmAxis(cairo_t* cr, const DiagramFrame& frame) {
+  setColour(cr, kInk);
+  setFont(cr, kLabelFontSize);
+  cairo_set_line_width(cr, kFrameWidth);
+  for (int km = 0; km <= frame.lengthKm; ++km) {
+    const double y = frame.y(km);
+    line(cr, frame.right, y, frame.right + 5, y);
+    showText(cr, frame.right + 8, y, std::to_string(km), Align::Left);
+  }
+  showUpwardText(cr, frame.right + 40, (frame.top + frame.bottom) / 2,
+                 "km along the line");
+}
+
+void drawMinuteAxis(cairo_t* cr, const DiagramFrame& frame) {
+  setFont(cr, kLabelFontSize);
+  cairo_set_line_width(cr, kGridWidth);
+  for (double t = frame.startMinutes; t <= frame.endMinutes + 1e-9;
+       t += frame.tickMinutes) {
+    const double x = frame.x(t);
+    setColour(cr, kGrid);
+    line(cr, x, frame.top, x, frame.bottom);
+    setColour(cr, kInk);
+    line(cr, x, frame.bottom, x, frame.bottom + 5);
+    showText(cr, x, frame.bottom + 16, number(t), Align::Centre);
+  }
+  showText(cr, (frame.left + frame.right) / 2, frame.bottom + 42,
+           "time (minutes since the start of the day)", Align::Centre);
+}
+
+void drawTraces(cairo_t* cr, const VehicleRuns& runs, const DiagramFrame& frame) {
+  cairo_set_line_width(cr, kTraceWidth);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  for (const VehicleRun& run : runs.runs) {
+    setColour(cr, vehicleColour(run.vehicle));
+    for (const TracePoint& point : run.points) {
+      cairo_line_to(cr, frame.x(point.time), frame.y(point.km));
+    }
+    cairo_stroke(cr);
+  }
+}
+
+// One mark centred on (x, y); `fill` colours the service marks.
+void drawMark(cairo_t* cr, MarkKind kind, double x, double y, const Rgb& fill) {
+  const double s = kMarkSize;
+  cairo_set_line_width(cr, kMarkLineWidth);
+  switch (kind) {
+    case MarkKind::Activated:  // a triangle pointing the way time goes
+      cairo_move_to(cr, x - s, y - s);
+      cairo_line_to(cr, x + s, y);
+      cairo_line_to(cr, x - s, y + s);
+      cairo_close_path(cr);
+      break;
+    case MarkKind::LeftService:
+      cairo_rectangle(cr, x - s, y - s, 2 * s, 2 * s);
+      break;
+    case MarkKind::HeldUpAtStop:
+      cairo_new_sub_path(cr);
+      cairo_arc(cr, x, y, s * 1.4, 0, 2 * std::numbers::pi);
+      [[fallthrough]];
+    case MarkKind::HeldUp:
+      cairo_move_to(cr, x - s, y - s);
+      cairo_line_to(cr, x + s, y + s);
+      cairo_move_to(cr, x - s, y + s);
+      cairo_line_to(cr, x + s, y - s);
+      setColour(cr, kInk);
+      cairo_stroke(cr);
+      return;
+  }
+  setColour(cr, fill);
+  cairo_fill_preserve(cr);
+  setColour(cr, kInk);
+  cairo_set_line_width(cr, 1.0);
+  cairo_stroke(cr);
+}
+
+void drawMarks(cairo_t* cr, const VehicleRuns& runs, const DiagramFrame& frame) {
+  for (const DiagramMark& mark : runs.marks) {
+    drawMark(cr, mark.kind, frame.x(mark.time), frame.y(mark.km),
+             vehicleColour(mark.vehicle));
+  }
+}
+
+void drawLegend(cairo_t* cr, const VehicleRuns& runs, const DiagramFrame& frame) {
+  std::set<int> vehicles;
+  for (const VehicleRun& run : runs.runs) vehicles.insert(run.vehicle);
+  for (const DiagramMark& mark : runs.marks) vehicles.insert(mark.vehicle);
+
+  const double x = frame.right + 75;
+  const double rowHeight = 22;
+  double y = frame.top + 10;
+  setFont(cr, kLabelFontSize, true);
+  setColour(cr, kInk);
+  showText(cr, x, y, "vehicles", Align::Left);
+  setFont(cr, kLabelFontSize);
+  for (int vehicle : vehicles) {
+    y += rowHeight;
+    setColour(cr, vehicleColour(vehicle));
+    cairo_set_line_width(cr, kTraceWidth * 2);
+    line(cr, x, y, x + 30, y);
+    setColour(cr, kInk);
+    showText(cr, x + 40, y, "vehicle " + std::to_string(vehicle), Align::Left);
+  }
+  y += rowHeight * 1.8;
+  setFont(cr, kLabelFontSize, true);
+  showText(cr, x, y, "marks", Align::Left);
+  setFont(cr, kLabelFontSize);
+  static constexpr struct {
+    MarkKind kind;
+    const char* text;
+  } kEntries[] = {
+      {MarkKind::Activated, "enters service"},
+      {MarkKind::LeftService, "leaves service"},
+      {MarkKind::HeldUp, "held up"},
+      {MarkKind::HeldUpAtStop, "held up at a stop"},
+  };
+  for (const auto& entry : kEntries) {
+    y += rowHeight;
+    drawMark(cr, entry.kind, x + 15, y, kLegendSample);
+    setColour(cr, kInk);
+    showText(cr, x + 40, y, entry.text, Align::Left);
+  }
+  y += rowHeight * 1.8;
+  showText(cr, x, y, "flat step: dwell", Align::Left);
+}
+
+void drawTitles(cairo_t* cr, const LinePositions& network, double widthPx) {
+  setColour(cr, kInk);
+  setFont(cr, kTitleFontSize, true);
+  showText(cr, widthPx / 2, 28, "Korvel: time-space diagram", Align::Centre);
+  std::string subtitle;
+  for (int line = 0; line < lineCountOf(network); ++line) {
+    if (network.lineStops[line].empty()) continue;
+    if (!subtitle.empty()) subtitle += "     ";
+    subtitle += (runsUp(network, line) ? "up: " : "down: ") +
+                network.lineNames[line] + " (line " + std::to_string(line) + ")";
+  }
+  setFont(cr, kSubtitleFontSize);
+  showText(cr, widthPx / 2, 55, subtitle, Align::Centre);
+}
+
+}  // namespace
+
+void drawDiagram(cairo_t* cr, const VehicleRuns& runs,
+                 const LinePositions& network, const DiagramFrame& frame,
+                 double widthPx, double heightPx) {
+  setColour(cr, kBackground);
+  cairo_rectangle(cr, 0, 0, widthPx, heightPx);
+  cairo_fill(cr);
+
+  drawStopAxis(cr, network, frame);
+  drawMinuteAxis(cr, frame);
+  drawKmAxis(cr, frame);
+  setColour(cr, kInk);
+  cairo_set_line_width(cr, kFrameWidth);
+  cairo_rectangle(cr, frame.left, frame.top, frame.right - frame.left,
+                  frame.bottom - frame.top);
+  cairo_stroke(cr);
+
+  drawTraces(cr, runs, frame);
+  drawMarks(cr, runs, frame);
+  drawLegend(cr, runs, frame);
+  drawTitles(cr, network, widthPx);
+}

@@ -1,0 +1,18 @@
+// Writes the diagram as PREFIX.svg and PREFIX.png.
+//
+// Each picture is written to a temporary file beside its final name; only
+// when both are complete are they renamed into place. A failure removes the
+// temporary files, so it leaves neither a half-written picture nor a stray
+// temporary behind; a failure before the renames also leaves files of the
+// same names from an earlier run as they were.
+#pragma once
+
+#include <string>
+
+#include "report/line_positions.h"
+#include "report/vehicle_runs.h"
+
+// Returns true iff both files were written; otherwise sets `error` to a
+// message naming the file and the reason.
+bool writeDiagramFiles(const std::string& prefix, const VehicleRuns& runs,
+                       const LinePositions& network, std::string* error);

@@ -1,0 +1,61 @@
+#include "report/diagram_frame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "report/diagram_style.h"
+
+double DiagramFrame::x(double minutes) const {
+  const double low = left + kPlotPadding;
+  const double high = right - kPlotPadding;
+  return low + (minutes - startMinutes) / (endMinutes - startMinutes) * (high - low);
+}
+
+double DiagramFrame::y(double km) const {
+  const double low = bottom - kPlotPadding;
+  const double high = top + kPlotPadding;
+  if (lengthKm <= 0) return low;
+  return low - km / lengthKm * (low - high);
+}
+
+double minuteTickFor(double spanMinutes) {
+  static constexpr double kSteps[] = {1, 2, 5, 10, 15, 20, 30, 60};
+  for (double step : kSteps) {
+    if (spanMinutes / step <= kMaxMinuteTicks) return step;
+  }
+  double step = 120;
+  while (spanMinutes / step > kMaxMinuteTicks) step *= 2;
+  return step;
+}
+
+DiagramFrame frameFor(const VehicleRuns& runs, const LinePositions& network,
+                      double widthPx, double heightPx) {
+  double first = std::numeric_limits<double>::infinity();
+  double last = -first;
+  for (const VehicleRun& run : runs.runs) {
+    for (const TracePoint& point : run.points) {
+      first = std::min(first, point.time);
+      last = std::max(last, point.time);
+    }
+  }
+  for (const DiagramMark& mark : runs.marks) {
+    first = std::min(first, mark.time);
+    last = std::max(last, mark.time);
+  }
+  if (first > last) first = last = 0;  // nothing to place
+
+  DiagramFrame frame;
+  frame.left = kPlotLeft;
+  frame.right = widthPx - kPlotRight;
+  frame.top = kPlotTop;
+  frame.bottom = heightPx - kPlotBottom;
+  frame.lengthKm = network.lengthKm;
+  frame.tickMinutes = minuteTickFor(last - first);
+  frame.startMinutes = std::floor(first / frame.tickMinutes) * frame.tickMinutes;
+  frame.endMinutes = std::ceil(last / frame.tickMinutes) * frame.tickMinutes;
+  if (frame.endMinutes <= frame.startMinutes) {
+    frame.endMinutes = frame.startMinutes + frame.tickMinutes;
+  }
+  return frame;
+}

@@ -1,0 +1,26 @@
+// Where the time-space diagram puts a point: the plot area in pixels and the
+// ranges of time (across, left to right) and position along the line (up).
+#pragma once
+
+#include "report/line_positions.h"
+#include "report/vehicle_runs.h"
+
+struct DiagramFrame {
+  double left = 0, top = 0, right = 0, bottom = 0;  // plot area, pixels
+  double startMinutes = 0, endMinutes = 1;  // time at the left and right edges
+  double lengthKm = 0;                      // km at the top (0 at the bottom)
+  double tickMinutes = 1;                   // distance of the minute ticks
+
+  // Pixel column of a time and pixel row of a position.
+  double x(double minutes) const;
+  double y(double km) const;
+};
+
+// A frame of the picture's size whose time range covers every trace point and
+// mark, widened to whole ticks.
+DiagramFrame frameFor(const VehicleRuns& runs, const LinePositions& network,
+                      double widthPx, double heightPx);
+
+// The smallest of 1, 2, 5, 10, 15, 20, 30, 60, 120, 240 ... minutes that
+// divides `spanMinutes` into at most kMaxMinuteTicks parts.
+double minuteTickFor(double spanMinutes);

@@ -1,0 +1,58 @@
+// Sizes, colours and fonts of the time-space diagram, in one place. Lengths
+// are pixels of the PNG (points of the SVG, drawn one to one).
+#pragma once
+
+struct Rgb {
+  double red;    // 0..1
+  double green;
+  double blue;
+};
+
+inline constexpr int kDiagramWidth = 1600;
+inline constexpr int kDiagramHeight = 1000;
+
+// The plot area's distance from the picture's edges: room for the stop
+// numbers (left), the km scale and the legend (right), title (top) and the
+// minute labels (bottom).
+inline constexpr double kPlotLeft = 90;
+inline constexpr double kPlotRight = 240;
+inline constexpr double kPlotTop = 80;
+inline constexpr double kPlotBottom = 70;
+// Keeps traces and marks at the edges of the ranges off the plot's frame.
+inline constexpr double kPlotPadding = 8;
+
+// Ten colours that stay apart from each other, for vehicles 0..9; the
+// sequence repeats for higher numbers.
+inline constexpr Rgb kVehicleColours[] = {
+    {0.122, 0.467, 0.706}, {1.000, 0.498, 0.055}, {0.173, 0.627, 0.173},
+    {0.839, 0.153, 0.157}, {0.580, 0.404, 0.741}, {0.549, 0.337, 0.294},
+    {0.890, 0.467, 0.761}, {0.498, 0.498, 0.498}, {0.737, 0.741, 0.133},
+    {0.090, 0.745, 0.812},
+};
+inline constexpr int kVehicleColourCount =
+    sizeof kVehicleColours / sizeof kVehicleColours[0];
+
+inline Rgb vehicleColour(int vehicle) {
+  const int i = vehicle % kVehicleColourCount;
+  return kVehicleColours[i < 0 ? i + kVehicleColourCount : i];
+}
+
+inline constexpr Rgb kBackground = {1.0, 1.0, 1.0};
+inline constexpr Rgb kInk = {0.0, 0.0, 0.0};           // text, frame, hold-up marks
+inline constexpr Rgb kGrid = {0.88, 0.88, 0.88};
+inline constexpr Rgb kLegendSample = {0.45, 0.45, 0.45};  // marks shown in the legend
+
+inline constexpr double kTraceWidth = 2.0;
+inline constexpr double kGridWidth = 1.0;
+inline constexpr double kFrameWidth = 1.0;
+inline constexpr double kMarkSize = 6.0;      // half the width of a mark
+inline constexpr double kMarkLineWidth = 2.0;
+
+inline constexpr const char* kFontFamily = "DejaVu Sans";
+inline constexpr double kTitleFontSize = 20;
+inline constexpr double kSubtitleFontSize = 13;
+inline constexpr double kLabelFontSize = 12;
+// Stop numbers closer than this to the previous one drawn are left out.
+inline constexpr double kMinLabelGap = 12;
+// The minute axis gets at most about this many ticks.
+inline constexpr int kMaxMinuteTicks = 16;

@@ -1,0 +1,41 @@
+// The printed headway report: an aligned text table for people, or the same
+// rows tab-separated for machines, and a one-line summary (hold-ups and the
+// stop where bunching is worst).
+//
+// Columns: line, direction, stop, departures, mean headway, coefficient of
+// variation, shortest headway (minutes). A stop with fewer than two
+// departures, or whose CV is undefined, shows "-" for the figures.
+#pragma once
+
+#include <ostream>
+#include <vector>
+
+#include "report/event_table.h"
+#include "report/headways.h"
+#include "report/line_positions.h"
+#include "report/vehicle_runs.h"
+
+struct ReportSummary {
+  int events = 0;
+  int vehicles = 0;      // distinct vehicles named in the table
+  int runs = 0;
+  int holdUps = 0;       // Blocked records
+  int holdUpsAtStops = 0;  // of them, marked ("**") ones
+  const StopHeadways* worst = nullptr;  // see worstStop(); may be null
+};
+
+ReportSummary summarise(const std::vector<TableEvent>& events,
+                        const VehicleRuns& runs,
+                        const std::vector<StopHeadways>& stops);
+
+// A header line and one row per stop, columns aligned.
+void printHeadwayTable(std::ostream& out, const std::vector<StopHeadways>& stops,
+                       const LinePositions& network);
+
+// A header line and one row per stop, tab-separated, no summary.
+void printHeadwayTsv(std::ostream& out, const std::vector<StopHeadways>& stops,
+                     const LinePositions& network);
+
+// "Summary: ..." on one line.
+void printSummary(std::ostream& out, const ReportSummary& summary,
+                  const LinePositions& network);

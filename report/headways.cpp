@@ -1,0 +1,72 @@
+#include "report/headways.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "events/event_record.h"
+
+HeadwayStats headwayStats(const std::vector<double>& times) {
+  HeadwayStats stats;
+  stats.departures = static_cast<int>(times.size());
+  if (!stats.hasHeadways()) return stats;
+  const double gaps = static_cast<double>(times.size() - 1);
+  stats.meanMinutes = (times.back() - times.front()) / gaps;
+  stats.minMinutes = std::numeric_limits<double>::infinity();
+  double squares = 0.0;
+  for (std::size_t i = 1; i < times.size(); ++i) {
+    const double headway = times[i] - times[i - 1];
+    stats.minMinutes = std::min(stats.minMinutes, headway);
+    squares += (headway - stats.meanMinutes) * (headway - stats.meanMinutes);
+  }
+  stats.cv = stats.meanMinutes > 0
+                 ? std::sqrt(squares / gaps) / stats.meanMinutes
+                 : std::numeric_limits<double>::quiet_NaN();
+  return stats;
+}
+
+std::vector<StopHeadways> headwaysByStop(const std::vector<TableEvent>& events,
+                                         const LinePositions& network) {
+  std::vector<StopHeadways> result;
+  // first[line]: index in `result` of the line's first stop.
+  std::vector<std::size_t> first;
+  for (int line = 0; line < lineCountOf(network); ++line) {
+    first.push_back(result.size());
+    for (int stop : network.lineStops[line]) result.push_back({line, stop, {}, {}});
+  }
+  for (const TableEvent& event : events) {
+    if (event.kind != LeftStop && event.kind != Activated) continue;
+    const int place = network.placeOnLine[event.line][event.stop];
+    result[first[event.line] + place].departures.push_back(event.time);
+  }
+  for (StopHeadways& stop : result) {
+    // Tables are in time order; sorting guards hand-made ones.
+    std::sort(stop.departures.begin(), stop.departures.end());
+    stop.stats = headwayStats(stop.departures);
+  }
+  return result;
+}
+
+namespace {
+
+// Figures closer than this are equal: the clock's rounding noise (times are
+// sums of 0.1) must not pick the worst of stops that are equally bad.
+constexpr double kTieTolerance = 1e-6;
+
+bool worse(const HeadwayStats& a, const HeadwayStats& b) {
+  if (a.cv > b.cv + kTieTolerance) return true;
+  if (a.cv < b.cv - kTieTolerance) return false;
+  return a.minMinutes < b.minMinutes - kTieTolerance;
+}
+
+}  // namespace
+
+const StopHeadways* worstStop(const std::vector<StopHeadways>& stops) {
+  const StopHeadways* worst = nullptr;
+  for (const StopHeadways& stop : stops) {
+    const HeadwayStats& s = stop.stats;
+    if (!s.hasHeadways() || std::isnan(s.cv)) continue;
+    if (worst == nullptr || worse(s, worst->stats)) worst = &stop;
+  }
+  return worst;
+}

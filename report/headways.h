@@ -1,0 +1,50 @@
+// Headways at each stop in each direction, the usual measures of bunching:
+// the time between consecutive departures of vehicles from a stop on one
+// line (line 0 runs outbound, line 1 inbound).
+//
+// A departure is a LeftStop record, or an Activated record: a vehicle
+// entering service at its line's first stop starts moving at once and stores
+// no LeftStop there, so without activations the first departures from the
+// terminals, those the dispatch schedule sets, would be missing.
+//
+// The coefficient of variation is the population standard deviation of the
+// headways divided by their mean: the headways of a table are all there are
+// of that day, not a sample of them. Regular service gives 0; bunching
+// (long gaps followed by short ones) raises it.
+#pragma once
+
+#include <vector>
+
+#include "report/event_table.h"
+#include "report/line_positions.h"
+
+struct HeadwayStats {
+  int departures = 0;
+  // The figures below mean something only when hasHeadways().
+  double meanMinutes = 0.0;
+  double cv = 0.0;  // NaN when the mean headway is 0 (all departures at once)
+  double minMinutes = 0.0;
+
+  bool hasHeadways() const { return departures >= 2; }
+};
+
+struct StopHeadways {
+  int line = -1;
+  int stop = -1;
+  std::vector<double> departures;  // minutes, ascending
+  HeadwayStats stats;
+};
+
+// The statistics of departures at one stop. REQUIRES: `times` ascending.
+HeadwayStats headwayStats(const std::vector<double>& times);
+
+// One entry per stop of each line: lines in index order, stops in running
+// order (a line's last stop sees no departures on it).
+std::vector<StopHeadways> headwaysByStop(const std::vector<TableEvent>& events,
+                                         const LinePositions& network);
+
+// The stop where bunching is worst: the highest coefficient of variation,
+// ties (within rounding noise) broken by the smaller shortest headway, then
+// by order. Returns null
+// when no stop has a defined one.
+const StopHeadways* worstStop(const std::vector<StopHeadways>& stops);

@@ -1,0 +1,77 @@
+#include "report/line_positions.h"
+
+#include <cmath>
+#include <limits>
+
+#include "model/built_in_network.h"
+#include "model/simulation.h"
+
+namespace {
+
+// Km per view unit: the inverse of the movement step's km-to-view factor.
+double kmPerViewUnit(const Simulation& simulation) {
+  return (simulation.maxX - simulation.minX) / 2;
+}
+
+// The stops of `line` in running order: the first arc's start, then every
+// arc's end.
+std::vector<int> stopsInOrder(const Line& line) {
+  std::vector<int> stops;
+  if (line.arcs.empty()) return stops;
+  stops.push_back(line.arcs.front().fromStop);
+  for (const Arc& arc : line.arcs) stops.push_back(arc.toStop);
+  return stops;
+}
+
+}  // namespace
+
+LinePositions linePositionsOf(const Simulation& simulation) {
+  LinePositions positions;
+  positions.vehicleCount = simulation.vehicleCount;
+  positions.stopKm.assign(simulation.stops.size(),
+                          std::numeric_limits<double>::quiet_NaN());
+  for (const Arc& arc : simulation.arcs) positions.arcFromStop.push_back(arc.fromStop);
+  for (const Line& line : simulation.lines) {
+    positions.lineStops.push_back(stopsInOrder(line));
+    positions.lineNames.push_back(line.name);
+    std::vector<int> place(simulation.stops.size(), -1);
+    const std::vector<int>& stops = positions.lineStops.back();
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+      if (stops[i] >= 0 && stops[i] < static_cast<int>(place.size())) {
+        place[stops[i]] = static_cast<int>(i);
+      }
+    }
+    positions.placeOnLine.push_back(std::move(place));
+  }
+  if (simulation.lines.empty() || positions.lineStops[0].empty()) return positions;
+
+  const double factor = kmPerViewUnit(simulation);
+  const Line& axis = simulation.lines[0];
+  double km = 0.0;
+  positions.stopKm[axis.arcs.front().fromStop] = km;
+  for (const Arc& arc : axis.arcs) {
+    km += arc.length * factor;
+    positions.stopKm[arc.toStop] = km;
+  }
+  positions.lengthKm = km;
+  return positions;
+}
+
+LinePositions builtInLinePositions() {
+  Simulation simulation(kScenarioStopCount, kScenarioArcCount,
+                        kScenarioLineCount, kScenarioVehicleCount);
+  simulation.initialise();
+  return linePositionsOf(simulation);
+}
+
+bool servesStop(const LinePositions& positions, int line, int stop) {
+  if (line < 0 || line >= lineCountOf(positions)) return false;
+  if (stop < 0 || stop >= static_cast<int>(positions.stopKm.size())) return false;
+  return positions.placeOnLine[line][stop] >= 0 &&
+         !std::isnan(positions.stopKm[stop]);
+}
+
+bool runsUp(const LinePositions& positions, int line) {
+  const std::vector<int>& stops = positions.lineStops[line];
+  return positions.stopKm[stops.back()] > positions.stopKm[stops.front()];
+}

@@ -1,0 +1,188 @@
+// korvel-report as a user runs it: the real program in a shell, its exit
+// status, its output and the files it leaves.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "report/tests/temp_dir.h"
+#include "report/tests/test_tables.h"
+
+namespace {
+
+struct Result {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// Runs `command` (a shell command line; "REPORT" and "BATCH" stand for the
+// programs) in `dir`; standard output and error are kept apart from it.
+Result run(const TempDir& dir, std::string command) {
+  static const TempDir io;
+  for (auto [name, path] : {std::pair{"REPORT", KORVEL_REPORT_PATH},
+                            std::pair{"BATCH", KORVEL_BATCH_PATH}}) {
+    for (std::size_t at; (at = command.find(name)) != std::string::npos;) {
+      command.replace(at, std::string(name).size(), path);
+    }
+  }
+  const std::string line = "cd '" + dir.path() + "' && " + command + " >'" +
+                           io.file("out") + "' 2>'" + io.file("err") + "'";
+  const int raw = std::system(line.c_str());
+  Result result;
+  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  result.out = contents(io.file("out"));
+  result.err = contents(io.file("err"));
+  return result;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+const char* const kGood = "0\t2\tvehicle\t0\t activated on line 0\t at stop 1\t\n";
+
+}  // namespace
+
+TEST(CliTest, BatchPipedIntoReportDrawsAndPrints) {
+  TempDir dir;
+  const Result r = run(dir, "BATCH | REPORT -o day");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const std::vector<std::string> lines = linesOf(r.out);
+  ASSERT_EQ(lines.size(), 75u);  // header, 72 stops, a blank line, the summary
+  EXPECT_EQ(lines[1], "   0  outbound     1           8         23.21   0.460        10.00");
+  EXPECT_EQ(lines[73], "");
+  EXPECT_EQ(lines[74].rfind("Summary: 1124 events, 4 vehicles, 16 runs; 0 hold-ups (0 at stops); worst stop: ", 0), 0u)
+      << lines[74];
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"day.png", "day.svg"}));
+}
+
+// Bad tables: the first bad line is named, exit status 2, and no picture is
+// written or replaced.
+TEST(CliTest, BadTablesAreRefusedWithTheLineNumber) {
+  struct Case {
+    std::string table;
+    std::string message;
+  } cases[] = {
+      {std::string(kGood) + kGood + "1\t0\tvehicle\t0\n", "table.tsv:3: too few fields for kind 0 (arrived at stop): its text has 6, this line 2"},
+      {"one\t0\tvehicle\t0\t line\t0\t stop\t2\t\n", "table.tsv:1: time 'one' is not a number"},
+      {std::string(kGood) + "1\t9\tvehicle\t0\t line\t0\t stop\t2\t\n", "table.tsv:2: kind '9' is not one of 0-5"},
+      {std::string(kGood) + "1\t0\tvehicle\t12\t line\t0\t stop\t2\t\n", "table.tsv:2: vehicle 12 is outside the network (0-9)"},
+      {std::string(kGood) + "1\t0\tvehicle\t0\t line\t0\t stop\t40\t\n", "table.tsv:2: stop 40 is outside the network (0-36)"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    writeFile(dir.file("table.tsv"), c.table);
+    writeFile(dir.file("day.png"), "an earlier picture");
+    const Result r = run(dir, "REPORT table.tsv -o day");
+    EXPECT_EQ(r.status, 2) << c.message;
+    EXPECT_EQ(r.err, "korvel-report: " + c.message + "\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"day.png", "table.tsv"}));
+    EXPECT_EQ(contents(dir.file("day.png")), "an earlier picture");
+  }
+}
+
+TEST(CliTest, TablesThatCannotBeRead) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.file("folder"));
+  struct Case {
+    const char* command;
+    const char* message;
+  } cases[] = {
+      {"REPORT missing.tsv", "korvel-report: cannot read 'missing.tsv': No such file or directory\n"},
+      {"REPORT folder", "korvel-report: folder: the table could not be read to its end\n"},
+      {"printf 'x\\n' | REPORT", "korvel-report: <stdin>:1: too few fields: an event needs a time, a kind and a text\n"},
+      {"printf 'x\\n' | REPORT -", "korvel-report: <stdin>:1: too few fields: an event needs a time, a kind and a text\n"},
+  };
+  for (const Case& c : cases) {
+    const Result r = run(dir, c.command);
+    EXPECT_EQ(r.status, 2) << c.command;
+    EXPECT_EQ(r.err, c.message) << c.command;
+  }
+}
+
+TEST(CliTest, BadOptions) {
+  TempDir dir;
+  struct Case {
+    const char* arguments;
+    const char* message;
+  } cases[] = {
+      {"--frobnicate", "unrecognised option '--frobnicate'"},
+      {"-x", "unrecognised option '-x'"},
+      {"-o", "option '-o' needs an argument"},
+      {"--output", "option '--output' needs an argument"},
+      {"-o ''", "the output prefix is empty"},
+      {"a.tsv b.tsv", "one table at a time: unexpected 'b.tsv'"},
+  };
+  for (const Case& c : cases) {
+    const Result r = run(dir, std::string("REPORT ") + c.arguments + " </dev/null");
+    EXPECT_EQ(r.status, 2) << c.arguments;
+    EXPECT_EQ(r.err, std::string("korvel-report: ") + c.message +
+                         "\nTry 'korvel-report --help' for more information.\n");
+  }
+  EXPECT_TRUE(dir.names().empty());
+}
+
+TEST(CliTest, OptionsInTheUsualForms) {
+  const char* const forms[] = {"-o day", "-oday", "--output day", "--output=day",
+                               "--out=day", "- -o day", "-o day -- -"};
+  for (const char* form : forms) {
+    TempDir dir;
+    writeFile(dir.file("table"), kHoldUpTable);
+    const Result r = run(dir, std::string("REPORT ") + form + " <table");
+    EXPECT_EQ(r.status, 0) << form << ": " << r.err;
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"day.png", "day.svg", "table"}))
+        << form;
+  }
+}
+
+TEST(CliTest, HelpTsvAndAnEmptyTable) {
+  TempDir dir;
+  writeFile(dir.file("table"), kHoldUpTable);
+  writeFile(dir.file("empty"), "\n");
+
+  const Result help = run(dir, "REPORT --help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Usage: korvel-report [OPTION]... [FILE]\n", 0), 0u);
+
+  const Result tsv = run(dir, "REPORT --tsv table");
+  EXPECT_EQ(tsv.status, 0) << tsv.err;
+  const std::vector<std::string> lines = linesOf(tsv.out);
+  ASSERT_EQ(lines.size(), 73u);  // no summary
+  EXPECT_EQ(lines[0].rfind("line\tdirection\tstop\t", 0), 0u);
+
+  const Result empty = run(dir, "REPORT -o day empty");
+  EXPECT_EQ(empty.status, 0);
+  EXPECT_EQ(empty.out, "");
+  EXPECT_EQ(empty.err, "korvel-report: the table holds no events: nothing to draw\n");
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"empty", "table"}));
+}
+
+TEST(CliTest, AnOutputThatCannotBeWritten) {
+  TempDir dir;
+  writeFile(dir.file("table"), kHoldUpTable);
+  const Result r = run(dir, "REPORT -o nowhere/day table");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "korvel-report: cannot write 'nowhere/day.svg': No such file or directory\n");
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"table"}));
+}

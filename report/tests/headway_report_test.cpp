@@ -1,0 +1,81 @@
+// The printed report: column layout, "-" for missing figures, the TSV form
+// and the summary line, on the small hold-up table.
+#include "report/headway_report.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "report/tests/test_tables.h"
+
+namespace {
+
+const LinePositions& network() {
+  static const LinePositions positions = builtInLinePositions();
+  return positions;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class HeadwayReportTest : public ::testing::Test {
+ protected:
+  std::vector<TableEvent> events = eventsOf(kHoldUpTable, network());
+  std::vector<StopHeadways> stops = headwaysByStop(events, network());
+};
+
+}  // namespace
+
+TEST_F(HeadwayReportTest, TextTableIsAligned) {
+  std::ostringstream out;
+  printHeadwayTable(out, stops, network());
+  const std::vector<std::string> lines = linesOf(out.str());
+  ASSERT_EQ(lines.size(), 73u);
+  EXPECT_EQ(lines[0], "line  direction stop  departures  mean headway      CV  min headway");
+  EXPECT_EQ(lines[1], "   0  outbound     1           2          1.00   0.000         1.00");
+  EXPECT_EQ(lines[3], "   0  outbound     3           2          1.40   0.000         1.40");
+  EXPECT_EQ(lines[4], "   0  outbound     4           0             -       -            -");
+  EXPECT_EQ(lines[37], "   1  inbound     36           0             -       -            -");
+  for (const std::string& line : lines) EXPECT_EQ(line.size(), lines[0].size()) << line;
+}
+
+TEST_F(HeadwayReportTest, TsvHasAHeaderAndSevenFieldsPerStop) {
+  std::ostringstream out;
+  printHeadwayTsv(out, stops, network());
+  const std::vector<std::string> lines = linesOf(out.str());
+  ASSERT_EQ(lines.size(), 73u);
+  EXPECT_EQ(lines[0], "line\tdirection\tstop\tdepartures\tmean_headway_min\tcv\tmin_headway_min");
+  EXPECT_EQ(lines[3], "0\toutbound\t3\t2\t1.4000\t0.0000\t1.4000");
+  EXPECT_EQ(lines[72], "1\tinbound\t1\t0\t-\t-\t-");
+  for (const std::string& line : lines) {
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 6) << line;
+  }
+}
+
+TEST_F(HeadwayReportTest, SummaryCountsHoldUpsAndNamesTheWorstStop) {
+  const VehicleRuns runs = buildVehicleRuns(events, network());
+  std::ostringstream out;
+  printSummary(out, summarise(events, runs, stops), network());
+  // Every stop's CV is 0; stops 1 and 2 share the shortest headway (1 min,
+  // to rounding), so the first of them is named.
+  EXPECT_EQ(out.str(),
+            "Summary: 12 events, 2 vehicles, 2 runs; 2 hold-ups (1 at stops); "
+            "worst stop: 1 outbound (line 0), CV 0.000, min headway 1.00 min\n");
+
+  std::ostringstream none;
+  const std::vector<TableEvent> one = eventsOf(
+      "0\t2\tvehicle\t0\t activated on line 1\t at stop 36\t\n", network());
+  printSummary(none,
+               summarise(one, buildVehicleRuns(one, network()),
+                         headwaysByStop(one, network())),
+               network());
+  EXPECT_EQ(none.str(),
+            "Summary: 1 event, 1 vehicle, 1 run; 0 hold-ups (0 at stops); "
+            "worst stop: none (no stop has two departures)\n");
+}
