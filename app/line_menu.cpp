@@ -12,7 +12,8 @@ std::string lineEntryLabel(const Line& line) {
 void handleLineMenu(int value, DisplaySettings& settings, Simulation& simulation) {
   const int count = static_cast<int>(simulation.lines.size());
   if (simulation.lineCount <= 0 || count <= 0) return;
-  const int line = value - kLineMenuValueBase;
+  // Subtracting in 64 bits: a value near INT_MIN must not overflow.
+  const long long line = static_cast<long long>(value) - kLineMenuValueBase;
   if (line >= 0 && line < count) {
     Line& chosen = simulation.lines[line];
     chosen.visible = toggled(chosen.visible);

@@ -25,8 +25,7 @@ TEST(HoldUpDayTest, FastFollowerIsHeldBehindTheSlowLeaderAllDay) {
     simulation.time += kClockStep;
     over = simulation.runFrame();
     ++frames;
-    expectModelInvariants(simulation);
-    if (HasFatalFailure()) return;
+    ASSERT_EQ(modelInvariantViolation(simulation), "") << "at clock " << simulation.time;
   }
   ASSERT_TRUE(over);
   EXPECT_GT(simulation.bunchesDetected, 10);

@@ -1,49 +1,53 @@
 // Checks that hold for a Simulation at any moment of a run: the event log's
 // links and count, times non-decreasing along the log, hold-ups counted
-// alike everywhere, at most four vehicles of the built-in fleet in service.
+// alike everywhere, at most four vehicles of the built-in fleet in service,
+// an active vehicle serving its current task's line.
+//
+// Returns a description of the first violation, or "" when all hold. Free
+// of any test framework, so fuzz targets can use it too.
 #pragma once
 
-#include <gtest/gtest.h>
+#include <string>
 
 #include "model/simulation.h"
 
-inline void expectModelInvariants(const Simulation& simulation) {
+inline std::string modelInvariantViolation(const Simulation& simulation) {
   int records = 0;
   int blocked = 0;
   const EventRecord* older = nullptr;
   for (const EventRecord* r = simulation.firstEvent; r; r = r->next) {
-    ASSERT_EQ(r->prev, older);
-    if (older) {
-      ASSERT_LE(older->time, r->time);
-    }
-    ASSERT_GE(r->kind, 0);
-    ASSERT_LE(r->kind, 5);
+    if (r->prev != older) return "event prev link broken";
+    if (older && older->time > r->time) return "event times go backwards";
+    if (r->kind < 0 || r->kind > 5) return "event kind outside 0-5";
     blocked += r->kind == Blocked;
     older = r;
     ++records;
   }
-  ASSERT_EQ(older, simulation.lastEvent);
-  ASSERT_EQ(records, simulation.eventCount);
+  if (older != simulation.lastEvent) return "lastEvent is not the end of the log";
+  if (records != simulation.eventCount) return "eventCount differs from the log";
 
   int hits = 0;
   const BunchingPoint* olderPoint = nullptr;
   for (const BunchingPoint* p = simulation.firstBunchingPoint; p; p = p->next) {
-    ASSERT_EQ(p->prev, olderPoint);
+    if (p->prev != olderPoint) return "bunching point prev link broken";
     hits += p->hits;
     olderPoint = p;
   }
-  ASSERT_EQ(olderPoint, simulation.lastBunchingPoint);
-  ASSERT_EQ(hits, simulation.bunchingHitCount);
-  ASSERT_EQ(simulation.bunchingHitCount, simulation.bunchesDetected);
-  ASSERT_EQ(simulation.bunchesDetected, blocked);
+  if (olderPoint != simulation.lastBunchingPoint) return "lastBunchingPoint is not the end";
+  if (hits != simulation.bunchingHitCount) return "hits differ from bunchingHitCount";
+  if (simulation.bunchingHitCount != simulation.bunchesDetected) {
+    return "bunchingHitCount differs from bunchesDetected";
+  }
+  if (simulation.bunchesDetected != blocked) return "bunchesDetected differs from Blocked events";
 
-  ASSERT_LE(simulation.activeVehicleCount(), 4);
+  if (simulation.activeVehicleCount() > 4) return "more than four vehicles in service";
   for (const Vehicle& vehicle : simulation.vehicles) {
-    ASSERT_TRUE(vehicle.active == 0 || vehicle.active == 1);
-    ASSERT_TRUE(vehicle.dwelling == 0 || vehicle.dwelling == 1);
-    if (vehicle.active) {
-      ASSERT_NE(vehicle.tasks->current, nullptr);
-      ASSERT_EQ(vehicle.line, vehicle.tasks->current->line);
+    if (vehicle.active != 0 && vehicle.active != 1) return "active flag not 0 or 1";
+    if (vehicle.dwelling != 0 && vehicle.dwelling != 1) return "dwelling flag not 0 or 1";
+    if (vehicle.active &&
+        (vehicle.tasks->current == nullptr || vehicle.line != vehicle.tasks->current->line)) {
+      return "active vehicle off its current task's line";
     }
   }
+  return "";
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -216,7 +217,7 @@ TEST_F(CommandsTest, LineMenuValues) {
   EXPECT_EQ(simulation.lines[0].visible + simulation.lines[1].visible, 2);
   EXPECT_EQ(settings.redrawNeeded, 0) << "hiding or showing all asks for no frame";
 
-  for (int value : {-1, 0, 1, 4, 999, 1002, 2000}) {
+  for (int value : {-1, 0, 1, 4, 999, 1002, 2000, INT_MIN, INT_MAX}) {
     handleLineMenu(value, settings, simulation);
   }
   EXPECT_EQ(simulation.lines[0].visible + simulation.lines[1].visible, 2);
