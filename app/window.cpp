@@ -5,8 +5,7 @@
 #include "app/callbacks.h"
 #include "app/timer.h"
 
-void runWindow(int* argc, char** argv) {
-  Shell& shell = processShell();
+void openWindow(int* argc, char** argv) {
   glutInit(argc, argv);
   glutInitWindowSize(kWindowSize, kWindowSize);
   glutInitWindowPosition(0, 0);
@@ -15,6 +14,11 @@ void runWindow(int* argc, char** argv) {
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   glOrtho(-1, 1, -1, 1, -1, 1);
+}
+
+void runWindow(int* argc, char** argv) {
+  Shell& shell = processShell();
+  openWindow(argc, argv);
   shell.menus = createMenus(shell.simulation, onMainMenu, onLineMenu);
   glutDisplayFunc(onDisplay);
   glutKeyboardFunc(onKeyboard);

@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "model/built_in_network.h"
-#include "model/clock.h"
 #include "model/simulation.h"
 
 namespace {
@@ -37,11 +36,7 @@ int main(int argc, char** argv) {
                         kScenarioLineCount, kScenarioVehicleCount);
   simulation.initialise();
   std::srand(0);
-  bool over = simulation.runFrame();
-  while (!over) {
-    simulation.time += kClockStep;
-    over = simulation.runFrame();
-  }
+  simulation.runToEnd();
   errno = 0;
   if (!simulation.dumpEvents(std::cout)) {
     std::fprintf(stderr, "korvel-batch: cannot write the event table: %s\n",

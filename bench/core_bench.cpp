@@ -16,11 +16,7 @@ void BM_BuiltInDay(benchmark::State& state) {
     Simulation simulation(kScenarioStopCount, kScenarioArcCount,
                           kScenarioLineCount, kScenarioVehicleCount);
     simulation.initialise();
-    bool over = simulation.runFrame();
-    while (!over) {
-      simulation.time += kClockStep;
-      over = simulation.runFrame();
-    }
+    simulation.runToEnd();
     benchmark::DoNotOptimize(simulation.eventCount);
   }
 }
@@ -32,11 +28,7 @@ void BM_BuiltInDayWithTable(benchmark::State& state) {
     Simulation simulation(kScenarioStopCount, kScenarioArcCount,
                           kScenarioLineCount, kScenarioVehicleCount);
     simulation.initialise();
-    bool over = simulation.runFrame();
-    while (!over) {
-      simulation.time += kClockStep;
-      over = simulation.runFrame();
-    }
+    simulation.runToEnd();
     std::ostringstream out;
     simulation.dumpEvents(out);
     benchmark::DoNotOptimize(out.str().size());

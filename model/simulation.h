@@ -106,6 +106,10 @@ struct Simulation {
   // closing mode at the end of the day. Returns true iff the run is over:
   // the clock has started and no vehicle is in service any more.
   bool runFrame();
+  // The frames of a run without a window: one at the current clock, then
+  // one after every advance of the clock by kClockStep, until runFrame
+  // reports the end. Without vehicles the end never comes: returns at once.
+  void runToEnd();
 
   // --- Bunching points (vehicles/bunching_point.cpp) ---
   void addBunchingPoint(double x, double y);

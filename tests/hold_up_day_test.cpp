@@ -44,11 +44,7 @@ TEST(HoldUpDayTest, ClosingModeEndsTheDayWithEndOfWork) {
   // One vehicle with more tasks than a day holds.
   StraightLine net(6, 1);
   for (int i = 0; i < 400; ++i) net.simulation.addTask(0, i % 2);
-  bool over = net.simulation.runFrame();
-  while (!over) {
-    net.simulation.time += kClockStep;
-    over = net.simulation.runFrame();
-  }
+  net.simulation.runToEnd();
   EXPECT_GE(net.simulation.time, kDayEnd);
   EXPECT_EQ(net.simulation.closing, 1);
   EXPECT_EQ(countEvents(net.simulation, EndOfWork), 1);

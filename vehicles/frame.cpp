@@ -9,3 +9,12 @@ bool Simulation::runFrame() {
   if (time >= kDayEnd) closing = 1;
   return time > 0 && vehicleCount > 0 && activeVehicleCount() == 0;
 }
+
+void Simulation::runToEnd() {
+  if (vehicleCount <= 0) return;
+  bool over = runFrame();
+  while (!over) {
+    time += kClockStep;
+    over = runFrame();
+  }
+}

@@ -68,14 +68,8 @@ BENCHMARK(BM_FrameEveryLayer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameNoLayer)->Unit(benchmark::kMillisecond);
 
 // The window as korvel opens it, shown before the first frame is timed.
-void openWindow(int* argc, char** argv) {
-  glutInit(argc, argv);
-  glutInitWindowSize(kWindowSize, kWindowSize);
-  glutInitWindowPosition(0, 0);
-  glutCreateWindow(kWindowTitle);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glOrtho(-1, 1, -1, 1, -1, 1);
+void showWindow(int* argc, char** argv) {
+  openWindow(argc, argv);
   glClearColor(0, 0, 0, 0);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
@@ -86,7 +80,7 @@ void openWindow(int* argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  openWindow(&argc, argv);
+  showWindow(&argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

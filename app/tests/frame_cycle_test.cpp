@@ -288,11 +288,7 @@ TEST_F(FrameCycleTest, WholeDayInAutomaticModeEndsLikeTheBatchRun) {
   Simulation batch(kScenarioStopCount, kScenarioArcCount, kScenarioLineCount,
                    kScenarioVehicleCount);
   batch.initialise();
-  bool over = batch.runFrame();
-  while (!over) {
-    batch.time += 0.1;
-    over = batch.runFrame();
-  }
+  batch.runToEnd();
   settings.automaticMode = 1;
   FrameOutcome outcome = frame();
   while (outcome == FrameOutcome::Drawn) {
