@@ -25,9 +25,11 @@ std::string slurp(const std::string& path) {
 // Runs korvel-batch with `arguments` (shell words) and standard output sent
 // to `stdoutPath`, or captured when it is empty.
 ProcessResult runBatch(const std::string& arguments, const std::string& stdoutPath = "") {
-  const std::string dir = ::testing::TempDir();
-  const std::string out = stdoutPath.empty() ? dir + "batch.out" : stdoutPath;
-  const std::string err = dir + "batch.err";
+  // Tests may run in parallel: each names its files after itself.
+  const std::string base = ::testing::TempDir() + "korvel-batch-" +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  const std::string out = stdoutPath.empty() ? base + ".out" : stdoutPath;
+  const std::string err = base + ".err";
   const std::string command = std::string(KORVEL_BATCH) + " " + arguments +
                               " >" + out + " 2>" + err;
   const int raw = std::system(command.c_str());

@@ -36,7 +36,10 @@ void multiply(const Matrix& other) {
   current = result;
 }
 
-void record(const char* name) { state().calls.push_back(name); }
+void record(const char* name) {
+  ++state().callCount;
+  if (state().keepDetail) state().calls.push_back(name);
+}
 
 }  // namespace
 
@@ -84,7 +87,7 @@ void glBegin(GLenum mode) {
 void glEnd() { record("glEnd"); }
 void glVertex2f(GLfloat x, GLfloat y) {
   record("glVertex2f");
-  if (!state().primitives.empty()) {
+  if (state().keepDetail && !state().primitives.empty()) {
     state().primitives.back().vertices.push_back(fake::Vertex{x, y, state().colour});
   }
 }

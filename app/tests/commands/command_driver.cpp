@@ -64,6 +64,7 @@ CommandDriver::Run::Run()
     : simulation(kScenarioStopCount, kScenarioArcCount, kScenarioLineCount,
                  kScenarioVehicleCount) {
   fake::reset();
+  fake::state().keepDetail = false;
   simulation.initialise();
   menus = createMenus(simulation, nullptr, nullptr);
 }
@@ -83,10 +84,11 @@ std::string CommandDriver::display() {
   const int events = r.simulation.eventCount;
   const int active = r.simulation.activeVehicleCount();
   forgetRecordedCalls();
+  const long calls = fake::state().callCount;
   const FrameOutcome outcome = runFrameCycle(r.settings, r.simulation, r.menus);
   if (!gateOpen) {
     if (outcome != FrameOutcome::Skipped) return "a closed gate ran a frame";
-    if (!fake::state().calls.empty()) return "a closed gate drew";
+    if (fake::state().callCount != calls) return "a closed gate drew";
     if (r.simulation.eventCount != events || r.simulation.activeVehicleCount() != active) {
       return "a closed gate changed the model";
     }

@@ -48,7 +48,7 @@ void runSequence(CommandDriver& driver, unsigned seed, int steps, bool quitting)
 TEST(CommandSequenceTest, RandomCommandsKeepEveryInvariant) {
   for (unsigned seed : {1u, 2u, 3u, 4u}) {
     CommandDriver driver;
-    runSequence(driver, seed, 6000, true);
+    runSequence(driver, seed, 20000, true);
     if (HasFatalFailure()) return;
     EXPECT_GT(driver.framesDrawn, 0);
     EXPECT_GT(driver.runsEnded, 0);  // quit came up and ended runs
@@ -58,15 +58,18 @@ TEST(CommandSequenceTest, RandomCommandsKeepEveryInvariant) {
 // Without quit, runs go on until the clock has started and the last vehicle
 // has left service; then the table is written and checked and a new run starts.
 TEST(CommandSequenceTest, RandomCommandsThroughWholeRuns) {
-  CommandDriver driver;
-  runSequence(driver, 7, 4000, false);
-  if (HasFatalFailure()) return;
-  // Finish the run in automatic mode, the commands' effects still in force.
-  ASSERT_EQ(driver.perform({ActionKind::Key, 'a'}), "");
-  for (int i = 0; driver.runsEnded == 0 && i < 40000; ++i) {
-    ASSERT_EQ(driver.perform({ActionKind::TimerTick, 0}), "");
-    ASSERT_EQ(driver.perform({ActionKind::Display, 0}), "");
-    ASSERT_EQ(driver.invariantViolation(), "");
+  for (unsigned seed : {7u, 8u}) {
+    CommandDriver driver;
+    runSequence(driver, seed, 8000, false);
+    if (HasFatalFailure()) return;
+    // Finish the run in automatic mode, the commands' effects still in force.
+    const int ended = driver.runsEnded;
+    ASSERT_EQ(driver.perform({ActionKind::Key, 'a'}), "");
+    for (int i = 0; driver.runsEnded == ended && i < 40000; ++i) {
+      ASSERT_EQ(driver.perform({ActionKind::TimerTick, 0}), "");
+      ASSERT_EQ(driver.perform({ActionKind::Display, 0}), "");
+      ASSERT_EQ(driver.invariantViolation(), "");
+    }
+    EXPECT_EQ(driver.runsEnded, ended + 1);
   }
-  EXPECT_EQ(driver.runsEnded, 1);
 }
