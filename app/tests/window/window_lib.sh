@@ -10,8 +10,11 @@ work=$(mktemp -d)
 xvfb_pid=""
 korvel_pid=""
 wid=""
+helper_pids=()  # background helpers of a test, stopped first
 
 cleanup() {
+  local pid
+  for pid in "${helper_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   if [[ -n "$korvel_pid" ]]; then kill "$korvel_pid" 2>/dev/null || true; fi
   if [[ -n "$xvfb_pid" ]]; then
     kill "$xvfb_pid" 2>/dev/null || true
