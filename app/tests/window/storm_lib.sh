@@ -111,13 +111,3 @@ pointer_storm() {
   done
   return 0
 }
-
-# Raises the speed-up factor in manual mode to $1 (from its start at 10) and
-# waits until a frame shows it.
-raise_speed_up() {
-  local faster=() i
-  for ((i = 10; i < $1; i++)); do faster+=(f); done
-  keys "${faster[@]}"
-  keys M  # a frame that shows the new factor
-  wait_title "Speed-Up Factor=$1\\.0"
-}

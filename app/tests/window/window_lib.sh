@@ -79,6 +79,16 @@ wait_title() {
 # Sends keys by their X names ("f", "plus", "S") straight to the window.
 keys() { xdotool key --window "$wid" --delay 0 "$@" 2>/dev/null || fail "could not send keys $*"; }
 
+# Raises the speed-up factor in manual mode from its start at 10 to $1 and
+# waits until a frame shows it.
+raise_speed_up() {
+  local faster=() i
+  for ((i = 10; i < $1; i++)); do faster+=(f); done
+  keys "${faster[@]}"
+  keys M  # a frame at the same clock that shows the new factor
+  wait_title "Speed-Up Factor=$1\\.0"
+}
+
 # Sends a key that ends the process: its release would find no window.
 last_key() { xdotool keydown --window "$wid" "$1" 2>/dev/null || true; }
 
