@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # When the table cannot be written (standard output on a full device), every
 # way the window's run ends says so once on standard error and exits with
-# status 1: quit, the end of the run, and closing the window.
+# status 1: quit (key or menu), the end of the run, and closing the window.
 source "$(dirname "$0")/window_lib.sh"
 
 # Waits for korvel to end after $1 and checks that it reported the failure.
@@ -19,6 +19,15 @@ keys plus
 wait_title 'Time=0\.1 - Speed-Up Factor=10\.0 - 2 stored events'
 last_key q
 expect_write_failure quit 20
+
+# Quit chosen from the main menu, which ends the run inside the menu's
+# callback.
+KORVEL_STDOUT=/dev/full start_korvel
+wait_title 'Current Sim Time=0\.0'
+keys plus
+wait_title 'Time=0\.1 - Speed-Up Factor=10\.0 - 2 stored events'
+choose_menu_entry 100 100 0 3  # "<q> quit"
+expect_write_failure "quit from the menu" 20
 
 # The end of the run: above a factor of 1000 the day is over in seconds.
 KORVEL_STDOUT=/dev/full start_korvel
