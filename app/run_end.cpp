@@ -17,8 +17,7 @@ bool ending = false;
 
 // Under LeakSanitizer: the leak check that would run at exit, run now. The
 // graphics drivers are unloaded while the process exits, after which the
-// leaks inside them can no longer be traced to a library and the
-// suppressions for the graphics stack would not match them. Korvel's own
+// leaks inside them could no longer be traced to a library. Korvel's own
 // allocations are checked all the same. Ends the process if it finds leaks.
 void checkLeaksBeforeExit() {
 #if defined(__SANITIZE_ADDRESS__)
@@ -27,6 +26,17 @@ void checkLeaksBeforeExit() {
 }
 
 }  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// The one leak of the window toolkit that the early check still finds: when
+// the pointer leaves the window while a pop-up menu holds it, the toolkit
+// takes the input extension's data of that crossing event from Xlib and never
+// gives it back (188 bytes each, allocated inside libXi). Korvel cannot free
+// it, and without this every run in which a menu was released outside the
+// window would end with status 1 under the sanitizer, its table written.
+// Only allocations made inside libXi are exempt.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libXi.so\n"; }
+#endif
 
 bool runEnding() { return ending; }
 

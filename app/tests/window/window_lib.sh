@@ -10,8 +10,11 @@ work=$(mktemp -d)
 xvfb_pid=""
 korvel_pid=""
 wid=""
+helper_pids=()  # background helpers of a test, stopped first
 
 cleanup() {
+  local pid
+  for pid in "${helper_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   if [[ -n "$korvel_pid" ]]; then kill "$korvel_pid" 2>/dev/null || true; fi
   if [[ -n "$xvfb_pid" ]]; then
     kill "$xvfb_pid" 2>/dev/null || true
@@ -75,6 +78,16 @@ wait_title() {
 
 # Sends keys by their X names ("f", "plus", "S") straight to the window.
 keys() { xdotool key --window "$wid" --delay 0 "$@" 2>/dev/null || fail "could not send keys $*"; }
+
+# Raises the speed-up factor in manual mode from its start at 10 to $1 and
+# waits until a frame shows it.
+raise_speed_up() {
+  local faster=() i
+  for ((i = 10; i < $1; i++)); do faster+=(f); done
+  keys "${faster[@]}"
+  keys M  # a frame at the same clock that shows the new factor
+  wait_title "Speed-Up Factor=$1\\.0"
+}
 
 # Sends a key that ends the process: its release would find no window.
 last_key() { xdotool keydown --window "$wid" "$1" 2>/dev/null || true; }
