@@ -1,0 +1,36 @@
+// A bounded text buffer for event texts, filled piece by piece: literal
+// pieces and decimal ints, as "%d" prints them. Whatever would pass 255
+// characters is cut. Formatting this way costs a fraction of snprintf,
+// which matters because every arrival and departure stores a text.
+#pragma once
+
+#include <charconv>
+#include <cstring>
+
+#include "events/event_record.h"
+
+class EventText {
+ public:
+  EventText& operator<<(const char* piece) {
+    const std::size_t room = kCapacity - length_;
+    const std::size_t n = std::min(std::strlen(piece), room);
+    std::memcpy(text_ + length_, piece, n);
+    length_ += n;
+    text_[length_] = '\0';
+    return *this;
+  }
+
+  EventText& operator<<(int value) {
+    char digits[16];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    *result.ptr = '\0';
+    return *this << digits;
+  }
+
+  const char* c_str() const { return text_; }
+
+ private:
+  static constexpr std::size_t kCapacity = EventRecord::kTextSize - 1;
+  char text_[EventRecord::kTextSize] = {};
+  std::size_t length_ = 0;
+};
