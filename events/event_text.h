@@ -4,6 +4,7 @@
 // which matters because every arrival and departure stores a text.
 #pragma once
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
