@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "expect_colour.h"
 #include "fake_gl.h"
 #include "model/built_in_network.h"
 #include "model/simulation.h"
@@ -27,13 +28,6 @@ void expectSegment(const fake::Primitive& segment, double x1, double y1,
   ASSERT_EQ(segment.vertices.size(), 2u);
   expectVertex(segment.vertices[0], x1, y1);
   expectVertex(segment.vertices[1], x2, y2);
-}
-
-void expectColour(const fake::Colour& colour, float red, float green, float blue) {
-  EXPECT_FLOAT_EQ(colour.red, red);
-  EXPECT_FLOAT_EQ(colour.green, green);
-  EXPECT_FLOAT_EQ(colour.blue, blue);
-  EXPECT_FLOAT_EQ(colour.alpha, 0.0f);
 }
 
 class DrawNetworkTest : public ::testing::Test {

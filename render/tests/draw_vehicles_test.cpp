@@ -2,6 +2,7 @@
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
+#include "expect_colour.h"
 #include "fake_gl.h"
 #include "model/simulation.h"
 #include "render/draw_bunching_points.h"
@@ -10,13 +11,6 @@
 #include "small_network.h"
 
 namespace {
-
-void expectColour(const fake::Colour& colour, float red, float green, float blue) {
-  EXPECT_FLOAT_EQ(colour.red, red);
-  EXPECT_FLOAT_EQ(colour.green, green);
-  EXPECT_FLOAT_EQ(colour.blue, blue);
-  EXPECT_FLOAT_EQ(colour.alpha, 0.0f);
-}
 
 // Two stops, one arc that both lines run over, three vehicles: 0 on line 0,
 // 1 without a task (never in service), 2 on line 1.

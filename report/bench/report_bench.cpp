@@ -50,14 +50,21 @@ const std::string& millionEventTable() {
   return table;
 }
 
+// The events of `table`; a table the reader refuses fails the benchmark.
+std::vector<TableEvent> readAll(benchmark::State& state, const std::string& table,
+                                const LinePositions& network) {
+  std::istringstream in(table);
+  std::vector<TableEvent> events;
+  TableError error;
+  if (!readEventTable(in, network, &events, &error)) state.SkipWithError("bad table");
+  return events;
+}
+
 void BM_ReadTable(benchmark::State& state) {
   const LinePositions network = builtInLinePositions();
   const std::string& table = millionEventTable();
   for (auto _ : state) {
-    std::istringstream in(table);
-    std::vector<TableEvent> events;
-    TableError error;
-    if (!readEventTable(in, network, &events, &error)) state.SkipWithError("bad table");
+    const std::vector<TableEvent> events = readAll(state, table, network);
     benchmark::DoNotOptimize(events.data());
     state.counters["events"] = static_cast<double>(events.size());
   }
@@ -67,10 +74,7 @@ void BM_ReadAndReport(benchmark::State& state) {
   const LinePositions network = builtInLinePositions();
   const std::string& table = millionEventTable();
   for (auto _ : state) {
-    std::istringstream in(table);
-    std::vector<TableEvent> events;
-    TableError error;
-    if (!readEventTable(in, network, &events, &error)) state.SkipWithError("bad table");
+    const std::vector<TableEvent> events = readAll(state, table, network);
     const VehicleRuns runs = buildVehicleRuns(events, network);
     const std::vector<StopHeadways> stops = headwaysByStop(events, network);
     std::ostringstream out;

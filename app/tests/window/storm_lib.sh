@@ -111,3 +111,13 @@ pointer_storm() {
   done
   return 0
 }
+
+# Starts korvel, raises the speed-up factor past 1000 (timer at 0 ms),
+# switches to automatic mode and lets keys pour in from the background.
+start_storm_run() {
+  start_korvel
+  wait_title 'Current Sim Time=0\.0'
+  raise_speed_up 1200
+  keys a
+  start_key_storm 40 400
+}

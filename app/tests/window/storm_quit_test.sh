@@ -7,11 +7,7 @@ source "$(dirname "$0")/window_lib.sh"
 source "$(dirname "$0")/table_checks.sh"
 source "$(dirname "$0")/storm_lib.sh"
 
-start_korvel
-wait_title 'Current Sim Time=0\.0'
-raise_speed_up 1200
-keys a
-start_key_storm 40 400
+start_storm_run
 pointer_storm 2
 korvel_running || fail "the run ended before q was sent"
 timeout 10 xdotool mousemove --sync 200 200 mousedown 3 2>/dev/null  # a menu held open

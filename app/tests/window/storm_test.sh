@@ -13,11 +13,7 @@ source "$(dirname "$0")/window_lib.sh"
 source "$(dirname "$0")/table_checks.sh"
 source "$(dirname "$0")/storm_lib.sh"
 
-start_korvel
-wait_title 'Current Sim Time=0\.0'
-raise_speed_up 1200
-keys a
-start_key_storm 40 400
+start_storm_run
 pointer_storm 30
 wait_key_storm
 wait_exit 120
