@@ -91,8 +91,11 @@ void drawKmAxis(cairo_t* cr, const DiagramFrame& frame) {
 void drawMinuteAxis(cairo_t* cr, const DiagramFrame& frame) {
   setFont(cr, kLabelFontSize);
   cairo_set_line_width(cr, kGridWidth);
-  for (double t = frame.startMinutes; t <= frame.endMinutes + 1e-9;
-       t += frame.tickMinutes) {
+  // Counted, not summed: a sum stops growing where a tick is below the
+  // times' rounding step, and rounding would drop or add a last tick.
+  const long long ticks = minuteTickCount(frame);
+  for (long long i = 0; i < ticks; ++i) {
+    const double t = frame.startMinutes + static_cast<double>(i) * frame.tickMinutes;
     const double x = frame.x(t);
     setColour(cr, kGrid);
     line(cr, x, frame.top, x, frame.bottom);
@@ -110,7 +113,7 @@ void drawTraces(cairo_t* cr, const VehicleRuns& runs, const DiagramFrame& frame)
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   for (const VehicleRun& run : runs.runs) {
     setColour(cr, vehicleColour(run.vehicle));
-    for (const TracePoint& point : run.points) {
+    for (const TracePoint& point : runs.pointsOf(run)) {
       cairo_line_to(cr, frame.x(point.time), frame.y(point.km));
     }
     cairo_stroke(cr);

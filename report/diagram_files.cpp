@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,8 +20,78 @@
 
 namespace {
 
+// The temporary files a signal handler must remove: fixed storage, since the
+// handler may neither allocate nor take locks. A slot's path is complete
+// before `used` is set, and `used` is cleared before the file is renamed or
+// removed, so the handler never unlinks a half-written path or a final file.
+struct TempSlot {
+  char path[PATH_MAX];
+  volatile std::sig_atomic_t used;
+};
+TempSlot gTempSlots[2];
+
+constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+extern "C" void removeTempsAndReraise(int signal) {
+  const int savedErrno = errno;
+  for (TempSlot& slot : gTempSlots) {
+    if (slot.used) unlink(slot.path);
+  }
+  // Ends the program the way the signal would have: status 128 + signal for
+  // the shell that started it.
+  std::signal(signal, SIG_DFL);
+  raise(signal);
+  errno = savedErrno;
+}
+
+// Catches the signals that end a run, except those the caller ignores (a
+// background job's SIGINT): ignoring them stays the caller's choice.
+void catchEndingSignals() {
+  for (int signal : kCleanupSignals) {
+    struct sigaction old {};
+    if (sigaction(signal, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = removeTempsAndReraise;
+    sigemptyset(&action.sa_mask);
+    for (int other : kCleanupSignals) sigaddset(&action.sa_mask, other);
+    sigaction(signal, &action, nullptr);
+  }
+}
+
+// Holds back the signals above while it lives: renaming or removing a
+// temporary file and forgetting it must not be cut in two.
+class HeldSignals {
+ public:
+  HeldSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal : kCleanupSignals) sigaddset(&set, signal);
+    sigprocmask(SIG_BLOCK, &set, &old_);
+  }
+  ~HeldSignals() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
+  HeldSignals(const HeldSignals&) = delete;
+  HeldSignals& operator=(const HeldSignals&) = delete;
+
+ private:
+  sigset_t old_;
+};
+
+bool rememberTemp(std::size_t slot, const std::string& path) {
+  if (slot >= std::size(gTempSlots) || path.size() >= sizeof gTempSlots[slot].path) {
+    return false;
+  }
+  std::memcpy(gTempSlots[slot].path, path.c_str(), path.size() + 1);
+  gTempSlots[slot].used = 1;
+  return true;
+}
+
+void forgetTemp(std::size_t slot) {
+  if (slot < std::size(gTempSlots)) gTempSlots[slot].used = 0;
+}
+
 // A temporary file opened for writing, beside the file it will become.
 struct TempFile {
+  std::size_t slot = 0;  // in gTempSlots
   std::string finalName;
   std::string name;  // empty until created
   int fd = -1;
@@ -36,6 +108,10 @@ bool createTemp(TempFile* file, std::string* error) {
     return false;
   }
   file->name = pattern.data();
+  if (!rememberTemp(file->slot, file->name)) {
+    *error = "cannot write '" + file->finalName + "': " + std::strerror(ENAMETOOLONG);
+    return false;
+  }
   // mkstemp makes the file private; give it the usual permissions.
   const mode_t mask = umask(0);
   umask(mask);
@@ -104,10 +180,21 @@ bool writePng(TempFile* file, const VehicleRuns& runs,
 }
 
 void removeTemps(std::vector<TempFile>& files) {
+  const HeldSignals held;
   for (TempFile& file : files) {
+    forgetTemp(file.slot);
     if (file.fd >= 0) close(file.fd);
     if (!file.name.empty()) std::remove(file.name.c_str());
   }
+}
+
+// A final name a rename cannot replace: a directory. Checked for both files
+// before either is renamed, so a failure leaves both as they were.
+bool canReplace(const std::string& finalName, std::string* error) {
+  struct stat status {};
+  if (stat(finalName.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return true;
+  *error = "cannot write '" + finalName + "': " + std::strerror(EISDIR);
+  return false;
 }
 
 }  // namespace
@@ -117,15 +204,25 @@ bool writeDiagramFiles(const std::string& prefix, const VehicleRuns& runs,
   std::vector<TempFile> files(2);
   files[0].finalName = prefix + ".svg";
   files[1].finalName = prefix + ".png";
+  files[1].slot = 1;
+  // Early, so that no drawing is wasted; again below, just before renaming.
+  if (!canReplace(files[0].finalName, error) || !canReplace(files[1].finalName, error)) {
+    return false;
+  }
+  catchEndingSignals();
   const bool written = createTemp(&files[0], error) &&
                        writeSvg(&files[0], runs, network, error) &&
                        createTemp(&files[1], error) &&
-                       writePng(&files[1], runs, network, error);
+                       writePng(&files[1], runs, network, error) &&
+                       canReplace(files[0].finalName, error) &&
+                       canReplace(files[1].finalName, error);
   if (!written) {
     removeTemps(files);
     return false;
   }
+  const HeldSignals held;
   for (TempFile& file : files) {
+    forgetTemp(file.slot);
     if (std::rename(file.name.c_str(), file.finalName.c_str()) != 0) {
       *error = "cannot write '" + file.finalName + "': " + std::strerror(errno);
       removeTemps(files);

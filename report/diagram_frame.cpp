@@ -33,11 +33,9 @@ DiagramFrame frameFor(const VehicleRuns& runs, const LinePositions& network,
                       double widthPx, double heightPx) {
   double first = std::numeric_limits<double>::infinity();
   double last = -first;
-  for (const VehicleRun& run : runs.runs) {
-    for (const TracePoint& point : run.points) {
-      first = std::min(first, point.time);
-      last = std::max(last, point.time);
-    }
+  for (const TracePoint& point : runs.points) {
+    first = std::min(first, point.time);
+    last = std::max(last, point.time);
   }
   for (const DiagramMark& mark : runs.marks) {
     first = std::min(first, mark.time);
@@ -58,4 +56,8 @@ DiagramFrame frameFor(const VehicleRuns& runs, const LinePositions& network,
     frame.endMinutes = frame.startMinutes + frame.tickMinutes;
   }
   return frame;
+}
+
+long long minuteTickCount(const DiagramFrame& frame) {
+  return std::llround((frame.endMinutes - frame.startMinutes) / frame.tickMinutes) + 1;
 }

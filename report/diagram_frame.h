@@ -24,3 +24,7 @@ DiagramFrame frameFor(const VehicleRuns& runs, const LinePositions& network,
 // The smallest of 1, 2, 5, 10, 15, 20, 30, 60, 120, 240 ... minutes that
 // divides `spanMinutes` into at most kMaxMinuteTicks parts.
 double minuteTickFor(double spanMinutes);
+
+// The minute axis's ticks from startMinutes to endMinutes, both included.
+// REQUIRES: a frame from frameFor(), whose ends are whole ticks.
+long long minuteTickCount(const DiagramFrame& frame);

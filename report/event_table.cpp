@@ -6,6 +6,7 @@
 #include <string>
 
 #include "events/event_record.h"
+#include "report/quoted_text.h"
 
 namespace {
 
@@ -52,10 +53,6 @@ bool parseWholeDouble(std::string_view text, double* value) {
          std::isfinite(*value);
 }
 
-std::string quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
-}
-
 // "kind 0 (arrived at stop)", how messages name a kind.
 std::string kindLabel(int kind) {
   return "kind " + std::to_string(kind) + " (" + kPatterns[kind].name + ")";
@@ -93,8 +90,8 @@ bool matchField(std::string_view field, std::string_view pattern, int index,
   std::string expected(words);
   if (hasNumber) expected += "<number>";
   *message = "text field " + std::to_string(index + 1) + " of " +
-             kindLabel(kind) + " reads " + quoted(field) + " where " +
-             quoted(expected) + " belongs";
+             kindLabel(kind) + " reads " + quotedText(field) + " where " +
+             quotedText(expected) + " belongs";
   return false;
 }
 
@@ -140,12 +137,18 @@ bool parseEventLine(std::string_view text, const LinePositions& network,
   }
   TableEvent parsed;
   if (!parseWholeDouble(fields[0], &parsed.time)) {
-    *message = "time " + quoted(fields[0]) + " is not a number";
+    *message = "time " + quotedText(fields[0]) + " is not a number";
+    return false;
+  }
+  if (std::fabs(parsed.time) > kMaxTableMinutes) {
+    *message = "time " + quotedText(fields[0]) + " is out of range (at most " +
+               std::to_string(static_cast<long long>(kMaxTableMinutes)) +
+               " minutes either way)";
     return false;
   }
   if (!parseWholeInt(fields[1], &parsed.kind) || parsed.kind < 0 ||
       parsed.kind >= kKindCount) {
-    *message = "kind " + quoted(fields[1]) + " is not one of 0-5";
+    *message = "kind " + quotedText(fields[1]) + " is not one of 0-5";
     return false;
   }
   const TextPattern& pattern = kPatterns[parsed.kind];
@@ -187,25 +190,75 @@ bool parseEventLine(std::string_view text, const LinePositions& network,
   return true;
 }
 
-bool readEventTable(std::istream& in, const LinePositions& network,
-                    std::vector<TableEvent>* events, TableError* error) {
-  std::string text;
-  int lineNumber = 0;
-  while (std::getline(in, text)) {
-    ++lineNumber;
-    if (!text.empty() && text.back() == '\r') text.pop_back();
-    if (text.empty()) continue;
-    TableEvent event;
-    if (!parseEventLine(text, network, &event, &error->message)) {
-      error->line = lineNumber;
-      return false;
-    }
-    events->push_back(event);
-  }
-  if (in.bad()) {
-    error->line = 0;
-    error->message = "the table could not be read to its end";
+namespace {
+
+// Bytes asked of the stream at a time.
+constexpr std::size_t kReadPieceBytes = 1 << 16;
+
+bool readLine(TableReader* reader, std::string_view text) {
+  ++reader->linesRead;
+  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+  if (text.empty()) return true;
+  TableEvent event;
+  if (!parseEventLine(text, *reader->network, &event, &reader->error.message)) {
+    reader->error.line = reader->linesRead;
     return false;
   }
+  reader->sink(event);
   return true;
+}
+
+}  // namespace
+
+bool feedTable(TableReader* reader, std::string_view piece) {
+  while (!piece.empty()) {
+    const std::size_t end = piece.find('\n');
+    if (end == std::string_view::npos) {
+      reader->partial.append(piece);
+      return true;
+    }
+    bool good;
+    if (reader->partial.empty()) {
+      good = readLine(reader, piece.substr(0, end));
+    } else {
+      reader->partial.append(piece.substr(0, end));
+      good = readLine(reader, reader->partial);
+      reader->partial.clear();
+    }
+    if (!good) return false;
+    piece.remove_prefix(end + 1);
+  }
+  return true;
+}
+
+bool finishTable(TableReader* reader) {
+  if (reader->partial.empty()) return true;
+  const std::string last = std::move(reader->partial);
+  reader->partial.clear();
+  return readLine(reader, last);
+}
+
+bool readEventTable(std::istream& in, TableReader* reader) {
+  std::string piece(kReadPieceBytes, '\0');
+  while (in) {
+    in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+    const std::size_t got = static_cast<std::size_t>(in.gcount());
+    if (!feedTable(reader, std::string_view(piece.data(), got))) return false;
+  }
+  if (in.bad()) {
+    reader->error.line = 0;
+    reader->error.message = "the table could not be read to its end";
+    return false;
+  }
+  return finishTable(reader);
+}
+
+bool readEventTable(std::istream& in, const LinePositions& network,
+                    std::vector<TableEvent>* events, TableError* error) {
+  TableReader reader;
+  reader.network = &network;
+  reader.sink = [events](const TableEvent& event) { events->push_back(event); };
+  const bool good = readEventTable(in, &reader);
+  if (!good) *error = reader.error;
+  return good;
 }

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <set>
 #include <string>
 
 #include "events/event_record.h"
@@ -16,7 +15,7 @@ const char* directionOf(const LinePositions& network, int line) {
 }
 
 // "1 run", "2 runs".
-std::string counted(int count, const char* noun) {
+std::string counted(std::int64_t count, const char* noun) {
   return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
@@ -42,22 +41,39 @@ Row rowOf(const HeadwayStats& stats, bool precise) {
 
 }  // namespace
 
+void countEvent(SummaryCounter* counter, const TableEvent& event) {
+  ReportSummary& summary = counter->summary;
+  ++summary.events;
+  std::vector<bool>& seen = counter->vehicleSeen;
+  if (static_cast<std::size_t>(event.vehicle) >= seen.size()) {
+    seen.resize(event.vehicle + 1);
+  }
+  if (!seen[event.vehicle]) {
+    seen[event.vehicle] = true;
+    ++summary.vehicles;
+  }
+  if (event.kind != Blocked) return;
+  ++summary.holdUps;
+  if (event.marked) ++summary.holdUpsAtStops;
+}
+
+ReportSummary finishSummary(const SummaryCounter& counter, const VehicleRuns& runs,
+                            const std::vector<StopHeadways>& stops) {
+  ReportSummary summary = counter.summary;
+  summary.runs = runs.runCount;
+  for (const StopHeadways& stop : stops) {
+    summary.anyHeadways = summary.anyHeadways || stop.stats.hasHeadways();
+  }
+  summary.worst = worstStop(stops);
+  return summary;
+}
+
 ReportSummary summarise(const std::vector<TableEvent>& events,
                         const VehicleRuns& runs,
                         const std::vector<StopHeadways>& stops) {
-  ReportSummary summary;
-  summary.events = static_cast<int>(events.size());
-  summary.runs = static_cast<int>(runs.runs.size());
-  std::set<int> vehicles;
-  for (const TableEvent& event : events) {
-    vehicles.insert(event.vehicle);
-    if (event.kind != Blocked) continue;
-    ++summary.holdUps;
-    if (event.marked) ++summary.holdUpsAtStops;
-  }
-  summary.vehicles = static_cast<int>(vehicles.size());
-  summary.worst = worstStop(stops);
-  return summary;
+  SummaryCounter counter;
+  for (const TableEvent& event : events) countEvent(&counter, event);
+  return finishSummary(counter, runs, stops);
 }
 
 void printHeadwayTable(std::ostream& out, const std::vector<StopHeadways>& stops,
@@ -69,9 +85,9 @@ void printHeadwayTable(std::ostream& out, const std::vector<StopHeadways>& stops
   out << text;
   for (const StopHeadways& stop : stops) {
     const Row row = rowOf(stop.stats, false);
-    std::snprintf(text, sizeof text, "%4d  %-9s %4d  %10d  %12s  %6s  %11s\n",
+    std::snprintf(text, sizeof text, "%4d  %-9s %4d  %10lld  %12s  %6s  %11s\n",
                   stop.line, directionOf(network, stop.line), stop.stop,
-                  stop.stats.departures, row.mean.c_str(), row.cv.c_str(),
+                  static_cast<long long>(stop.stats.departures), row.mean.c_str(), row.cv.c_str(),
                   row.min.c_str());
     out << text;
   }
@@ -95,7 +111,11 @@ void printSummary(std::ostream& out, const ReportSummary& summary,
       << "; " << counted(summary.holdUps, "hold-up") << " ("
       << summary.holdUpsAtStops << " at stops); ";
   if (summary.worst == nullptr) {
-    out << "worst stop: none (no stop has two departures)\n";
+    // Without a worst stop either no stop has a headway, or every stop that
+    // has some saw all its departures at one time (a mean of 0, no CV).
+    out << (summary.anyHeadways
+                ? "worst stop: none (every stop's departures are at one time)\n"
+                : "worst stop: none (no stop has two departures)\n");
     return;
   }
   const StopHeadways& worst = *summary.worst;

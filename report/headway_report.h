@@ -7,6 +7,7 @@
 // departures, or whose CV is undefined, shows "-" for the figures.
 #pragma once
 
+#include <cstdint>
 #include <ostream>
 #include <vector>
 
@@ -16,14 +17,28 @@
 #include "report/vehicle_runs.h"
 
 struct ReportSummary {
-  int events = 0;
-  int vehicles = 0;      // distinct vehicles named in the table
-  int runs = 0;
-  int holdUps = 0;       // Blocked records
-  int holdUpsAtStops = 0;  // of them, marked ("**") ones
+  std::int64_t events = 0;
+  int vehicles = 0;               // distinct vehicles named in the table
+  std::int64_t runs = 0;
+  std::int64_t holdUps = 0;       // Blocked records
+  std::int64_t holdUpsAtStops = 0;  // of them, marked ("**") ones
+  bool anyHeadways = false;       // some stop has two departures
   const StopHeadways* worst = nullptr;  // see worstStop(); may be null
 };
 
+// The summary's counts of events fed in table order.
+struct SummaryCounter {
+  ReportSummary summary;
+  std::vector<bool> vehicleSeen;  // by vehicle number
+};
+
+void countEvent(SummaryCounter* counter, const TableEvent& event);
+
+// The counts, with what the runs and the stops' figures add.
+ReportSummary finishSummary(const SummaryCounter& counter, const VehicleRuns& runs,
+                            const std::vector<StopHeadways>& stops);
+
+// All of `events` through a SummaryCounter.
 ReportSummary summarise(const std::vector<TableEvent>& events,
                         const VehicleRuns& runs,
                         const std::vector<StopHeadways>& stops);

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "events/event_record.h"
 
 HeadwayStats headwayStats(const std::vector<double>& times) {
   HeadwayStats stats;
-  stats.departures = static_cast<int>(times.size());
+  stats.departures = static_cast<std::int64_t>(times.size());
   if (!stats.hasHeadways()) return stats;
   const double gaps = static_cast<double>(times.size() - 1);
   stats.meanMinutes = (times.back() - times.front()) / gaps;
@@ -25,26 +26,36 @@ HeadwayStats headwayStats(const std::vector<double>& times) {
   return stats;
 }
 
-std::vector<StopHeadways> headwaysByStop(const std::vector<TableEvent>& events,
-                                         const LinePositions& network) {
-  std::vector<StopHeadways> result;
-  // first[line]: index in `result` of the line's first stop.
-  std::vector<std::size_t> first;
+DepartureCollector::DepartureCollector(const LinePositions& network)
+    : network_(network) {
   for (int line = 0; line < lineCountOf(network); ++line) {
-    first.push_back(result.size());
-    for (int stop : network.lineStops[line]) result.push_back({line, stop, {}, {}});
+    firstOfLine_.push_back(stops_.size());
+    for (int stop : network.lineStops[line]) stops_.push_back({line, stop, {}, {}});
   }
-  for (const TableEvent& event : events) {
-    if (event.kind != LeftStop && event.kind != Activated) continue;
-    const int place = network.placeOnLine[event.line][event.stop];
-    result[first[event.line] + place].departures.push_back(event.time);
-  }
-  for (StopHeadways& stop : result) {
+}
+
+void DepartureCollector::add(const TableEvent& event) {
+  if (event.kind != LeftStop && event.kind != Activated) return;
+  const int place = network_.placeOnLine[event.line][event.stop];
+  stops_[firstOfLine_[event.line] + place].departures.push_back(event.time);
+}
+
+std::vector<StopHeadways> DepartureCollector::finish() {
+  for (StopHeadways& stop : stops_) {
     // Tables are in time order; sorting guards hand-made ones.
-    std::sort(stop.departures.begin(), stop.departures.end());
+    if (!std::is_sorted(stop.departures.begin(), stop.departures.end())) {
+      std::sort(stop.departures.begin(), stop.departures.end());
+    }
     stop.stats = headwayStats(stop.departures);
   }
-  return result;
+  return std::move(stops_);
+}
+
+std::vector<StopHeadways> headwaysByStop(const std::vector<TableEvent>& events,
+                                         const LinePositions& network) {
+  DepartureCollector collector(network);
+  for (const TableEvent& event : events) collector.add(event);
+  return collector.finish();
 }
 
 namespace {

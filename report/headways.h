@@ -13,13 +13,14 @@
 // (long gaps followed by short ones) raises it.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "report/event_table.h"
 #include "report/line_positions.h"
 
 struct HeadwayStats {
-  int departures = 0;
+  std::int64_t departures = 0;
   // The figures below mean something only when hasHeadways().
   double meanMinutes = 0.0;
   double cv = 0.0;  // NaN when the mean headway is 0 (all departures at once)
@@ -38,8 +39,23 @@ struct StopHeadways {
 // The statistics of departures at one stop. REQUIRES: `times` ascending.
 HeadwayStats headwayStats(const std::vector<double>& times);
 
-// One entry per stop of each line: lines in index order, stops in running
+// Gathers departures from events fed in table order, then the statistics:
+// one entry per stop of each line, lines in index order, stops in running
 // order (a line's last stop sees no departures on it).
+// REQUIRES: every event passed parseEventLine's checks against `network`.
+class DepartureCollector {
+ public:
+  explicit DepartureCollector(const LinePositions& network);
+  void add(const TableEvent& event);
+  std::vector<StopHeadways> finish();
+
+ private:
+  const LinePositions& network_;
+  std::vector<StopHeadways> stops_;
+  std::vector<std::size_t> firstOfLine_;  // index in stops_ of a line's first stop
+};
+
+// All of `events` through a DepartureCollector.
 std::vector<StopHeadways> headwaysByStop(const std::vector<TableEvent>& events,
                                          const LinePositions& network);
 

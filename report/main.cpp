@@ -4,6 +4,8 @@
 // The whole table is read and checked before anything is written, so bad
 // input never leaves an output file behind. Exit status: 0 done (also for an
 // empty table), 1 an output could not be written, 2 bad options or input.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -31,24 +33,36 @@ int fail(int status, const std::string& message) {
   return status;
 }
 
-// Reads the table named by `input` ("-": standard input) into `events`.
+// Reads the table named by `input` ("-": standard input) through `reader`.
 // Returns 0, or the exit status after printing the message.
-int readTable(const std::string& input, const LinePositions& network,
-              std::vector<TableEvent>* events) {
+int readTable(const std::string& input, TableReader* reader) {
   const bool fromStdin = input == "-";
   std::ifstream file;
   if (!fromStdin) {
-    file.open(input);
+    file.open(input, std::ios::binary);
     if (!file.is_open()) {
       return fail(kBadInput, "cannot read '" + input + "': " + std::strerror(errno));
     }
   }
   std::istream& in = fromStdin ? std::cin : file;
-  TableError error;
-  if (readEventTable(in, network, events, &error)) return 0;
+  if (readEventTable(in, reader)) return 0;
+  const TableError& error = reader->error;
   const std::string name = fromStdin ? "<stdin>" : input;
   if (error.line == 0) return fail(kBadInput, name + ": " + error.message);
   return fail(kBadInput, name + ":" + std::to_string(error.line) + ": " + error.message);
+}
+
+// Room for the trace points of the table named by `input`: one per event of
+// the most a file of its size can hold (real lines are longer than the
+// shortest, which leaves room for the few extra points at the ends of runs).
+// 0 when the size is not known beforehand (a pipe): the points grow as they
+// come. Reserved pages that are never written cost no memory.
+std::size_t mostPointsIn(const std::string& input) {
+  struct stat status {};
+  if (input == "-" || stat(input.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    return 0;
+  }
+  return mostEventsIn(static_cast<std::size_t>(status.st_size));
 }
 
 }  // namespace
@@ -65,28 +79,39 @@ int main(int argc, char** argv) {
     return std::cout.flush() ? 0 : kOutputFailed;
   }
 
+  // Every figure is built while the table is read, so no event is kept; a
+  // bad line anywhere still stops everything before a file is written.
   const LinePositions network = builtInLinePositions();
-  std::vector<TableEvent> events;
-  if (const int status = readTable(options.input, network, &events); status != 0) {
+  const bool drawing = !options.outputPrefix.empty();
+  RunBuilder runBuilder(network, drawing, drawing ? mostPointsIn(options.input) : 0);
+  DepartureCollector departures(network);
+  SummaryCounter counter;
+  TableReader reader;
+  reader.network = &network;
+  reader.sink = [&](const TableEvent& event) {
+    runBuilder.add(event);
+    departures.add(event);
+    countEvent(&counter, event);
+  };
+  if (const int status = readTable(options.input, &reader); status != 0) {
     return status;
   }
-  if (events.empty()) {
+  if (counter.summary.events == 0) {
     std::fprintf(stderr, "%s: the table holds no events: nothing to draw\n", kProgram);
     return 0;
   }
 
-  const VehicleRuns runs = buildVehicleRuns(events, network);
-  if (!options.outputPrefix.empty() &&
-      !writeDiagramFiles(options.outputPrefix, runs, network, &error)) {
+  const VehicleRuns runs = runBuilder.finish();
+  if (drawing && !writeDiagramFiles(options.outputPrefix, runs, network, &error)) {
     return fail(kOutputFailed, error);
   }
-  const std::vector<StopHeadways> stops = headwaysByStop(events, network);
+  const std::vector<StopHeadways> stops = departures.finish();
   if (options.tsv) {
     printHeadwayTsv(std::cout, stops, network);
   } else {
     printHeadwayTable(std::cout, stops, network);
     std::cout << '\n';
-    printSummary(std::cout, summarise(events, runs, stops), network);
+    printSummary(std::cout, finishSummary(counter, runs, stops), network);
   }
   if (!std::cout.flush()) return fail(kOutputFailed, "cannot write the report");
   return 0;

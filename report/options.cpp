@@ -2,6 +2,10 @@
 
 #include <getopt.h>
 
+#include <string_view>
+
+#include "report/quoted_text.h"
+
 const char* const kReportUsage =
     "Usage: korvel-report [OPTION]... [FILE]\n"
     "Reads a Korvel event table (as korvel-batch prints it) from FILE, or from\n"
@@ -25,6 +29,31 @@ namespace {
 
 enum LongOnly { kTsv = 256 };
 
+constexpr char kShortOptions[] = ":o:h";
+
+// True when getopt's '?' is about an unknown short option: optopt holds a
+// character that names none of ours. Otherwise it is about the long option
+// just read, argv[optind - 1]: unknown (optopt 0) or given an argument it
+// does not take (optopt its value).
+bool unknownShortOption() {
+  return optopt != 0 && optopt != kTsv && optopt != 'h' && optopt != 'o';
+}
+
+// The message for getopt's '?', naming the option as it was given.
+std::string badOptionMessage(char** argv) {
+  if (unknownShortOption()) {
+    const char option[] = {'-', static_cast<char>(optopt)};
+    return "unrecognised option " + quotedText(std::string_view(option, 2));
+  }
+  const std::string_view given = argv[optind - 1];
+  if (optopt == 0) return "unrecognised option " + quotedText(given);
+  return "option " + quotedText(given.substr(0, given.find('='))) +
+         " takes no argument";
+}
+
+// A prefix naming a directory ("dir/") would give the hidden "dir/.svg".
+bool namesNoFile(std::string_view prefix) { return prefix.ends_with('/'); }
+
 }  // namespace
 
 bool parseReportOptions(int argc, char** argv, ReportOptions* options,
@@ -37,11 +66,16 @@ bool parseReportOptions(int argc, char** argv, ReportOptions* options,
   };
   optind = 0;  // 0, not 1: makes glibc's getopt start afresh
   opterr = 0;  // messages are ours
-  for (int c; (c = getopt_long(argc, argv, ":o:h", kLongOptions, nullptr)) != -1;) {
+  for (int c; (c = getopt_long(argc, argv, kShortOptions, kLongOptions, nullptr)) != -1;) {
     switch (c) {
       case 'o':
         if (optarg[0] == '\0') {
           *error = "the output prefix is empty";
+          return false;
+        }
+        if (namesNoFile(optarg)) {
+          *error = "the output prefix " + quotedText(optarg) +
+                   " names a directory, not a file";
           return false;
         }
         options->outputPrefix = optarg;
@@ -49,18 +83,15 @@ bool parseReportOptions(int argc, char** argv, ReportOptions* options,
       case kTsv: options->tsv = true; break;
       case 'h': options->help = true; break;
       case ':':
-        *error = std::string("option '") + argv[optind - 1] + "' needs an argument";
+        *error = "option " + quotedText(argv[optind - 1]) + " needs an argument";
         return false;
-      default:  // a short option is named by optopt; a long one is argv's last
-        *error = optopt != 0 ? std::string("unrecognised option '-") +
-                                   static_cast<char>(optopt) + "'"
-                             : std::string("unrecognised option '") +
-                                   argv[optind - 1] + "'";
+      default:
+        *error = badOptionMessage(argv);
         return false;
     }
   }
   if (argc - optind > 1) {
-    *error = std::string("one table at a time: unexpected '") + argv[optind + 1] + "'";
+    *error = "one table at a time: unexpected " + quotedText(argv[optind + 1]);
     return false;
   }
   if (argc - optind == 1) options->input = argv[optind];

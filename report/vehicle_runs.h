@@ -13,8 +13,16 @@
 // record. The table does not say where on its arc the vehicle stood, so the
 // mark sits where the trace, drawn straight between departure and arrival,
 // passes at that time.
+//
+// Runs are built while the table is read (RunBuilder, one event at a time).
+// A vehicle's points gather in a small buffer of its own and move into one
+// array for all runs when the vehicle starts its next run, so each run's
+// points lie together and the array can be reserved once.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include "report/event_table.h"
@@ -28,7 +36,10 @@ struct TracePoint {
 struct VehicleRun {
   int vehicle = -1;
   int line = -1;
-  std::vector<TracePoint> points;  // in time order; equal km in a row is a dwell
+  // Its points in VehicleRuns::points, in time order; equal km in a row is
+  // a dwell.
+  std::size_t firstPoint = 0;
+  std::size_t pointCount = 0;
 };
 
 enum class MarkKind {
@@ -47,16 +58,74 @@ struct DiagramMark {
 
 struct VehicleRuns {
   std::vector<VehicleRun> runs;     // in the order they start in the table
+  std::vector<TracePoint> points;   // every run's, run after run
   // Entries into and exits from service in table order, then the hold-ups
   // in table order.
   std::vector<DiagramMark> marks;
+  std::int64_t runCount = 0;  // runs.size(), also when traces are not kept
+
+  std::span<const TracePoint> pointsOf(const VehicleRun& run) const {
+    return {points.data() + run.firstPoint, run.pointCount};
+  }
 };
 
+// Builds the runs from events fed in table order.
 // REQUIRES: every event passed parseEventLine's checks against `network`.
+class RunBuilder {
+ public:
+  // `keepTraces` false: only count the runs (no points, no marks), for a
+  // report without a diagram. `expectedPoints` reserves the points array.
+  // A table gives one point per stop event and one more where a departure
+  // ends the dwell of a run that reached its last stop; the array grows
+  // beyond the reserve if need be.
+  RunBuilder(const LinePositions& network, bool keepTraces,
+             std::size_t expectedPoints = 0);
+
+  void add(const TableEvent& event);
+  VehicleRuns finish();
+
+ private:
+  // What the builder remembers of one vehicle between its events.
+  struct VehicleState {
+    std::int64_t run = -1;  // index of its latest run; -1 before the first
+    int line = -1;          // the latest run's line
+    bool open = false;      // the latest run has not reached its line's last stop
+    int lastStop = -1;      // stop of the latest point of the latest run
+    std::vector<TracePoint> points;  // the latest run's, until it is moved
+  };
+  // A Blocked record waiting for its run's trace to be complete.
+  struct PendingHoldUp {
+    std::int64_t run = -1;  // -1 when the vehicle had no run yet
+    int vehicle = -1;
+    int arc = -1;
+    bool marked = false;
+    double time = 0.0;
+  };
+
+  double km(int stop) const;
+  void moveLatestRun(VehicleState& state);
+  void startRun(const TableEvent& event);
+  void extend(const TableEvent& event);
+  bool continuesRun(const TableEvent& event) const;
+  bool endsDwellOfLastRun(const TableEvent& event) const;
+  void mark(MarkKind kind, const TableEvent& event);
+  void activated(const TableEvent& event);
+  void leftStop(const TableEvent& event);
+  void arrived(const TableEvent& event);
+  void leftService(const TableEvent& event);
+  void placeHoldUp(const PendingHoldUp& pending);
+
+  const LinePositions& network_;
+  bool keepTraces_;
+  std::vector<VehicleState> states_;
+  std::vector<PendingHoldUp> holdUps_;
+  VehicleRuns result_;
+};
+
+// All of `events` through a RunBuilder that keeps the traces.
 VehicleRuns buildVehicleRuns(const std::vector<TableEvent>& events,
                              const LinePositions& network);
 
-// The km of `run`'s trace at `time`, straight between its points; the end
-// points' km outside the run's time span.
-// REQUIRES: run.points is not empty.
-double kmAtTime(const VehicleRun& run, double time);
+// The km of a trace at `time`, straight between its points; the end points'
+// km outside its time span. REQUIRES: `points` is not empty.
+double kmAtTime(std::span<const TracePoint> points, double time);

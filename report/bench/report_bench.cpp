@@ -6,10 +6,12 @@
 #include <benchmark/benchmark.h>
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "report/event_table.h"
@@ -50,38 +52,62 @@ const std::string& millionEventTable() {
   return table;
 }
 
-// The events of `table`; a table the reader refuses fails the benchmark.
-std::vector<TableEvent> readAll(benchmark::State& state, const std::string& table,
-                                const LinePositions& network) {
+// Feeds `table` through a reader with `sink`; a table the reader refuses
+// fails the benchmark.
+void readAll(benchmark::State& state, const std::string& table,
+             const LinePositions& network, EventSink sink) {
   std::istringstream in(table);
-  std::vector<TableEvent> events;
-  TableError error;
-  if (!readEventTable(in, network, &events, &error)) state.SkipWithError("bad table");
-  return events;
+  TableReader reader;
+  reader.network = &network;
+  reader.sink = std::move(sink);
+  if (!readEventTable(in, &reader)) state.SkipWithError("bad table");
 }
 
 void BM_ReadTable(benchmark::State& state) {
   const LinePositions network = builtInLinePositions();
   const std::string& table = millionEventTable();
   for (auto _ : state) {
-    const std::vector<TableEvent> events = readAll(state, table, network);
-    benchmark::DoNotOptimize(events.data());
-    state.counters["events"] = static_cast<double>(events.size());
+    std::int64_t events = 0;
+    readAll(state, table, network, [&events](const TableEvent&) { ++events; });
+    benchmark::DoNotOptimize(events);
+    state.counters["events"] = static_cast<double>(events);
   }
 }
 
+// What korvel-report does without -o: figures built while reading.
 void BM_ReadAndReport(benchmark::State& state) {
   const LinePositions network = builtInLinePositions();
   const std::string& table = millionEventTable();
   for (auto _ : state) {
-    const std::vector<TableEvent> events = readAll(state, table, network);
-    const VehicleRuns runs = buildVehicleRuns(events, network);
-    const std::vector<StopHeadways> stops = headwaysByStop(events, network);
+    RunBuilder runBuilder(network, false);
+    DepartureCollector departures(network);
+    SummaryCounter counter;
+    readAll(state, table, network, [&](const TableEvent& event) {
+      runBuilder.add(event);
+      departures.add(event);
+      countEvent(&counter, event);
+    });
+    const VehicleRuns runs = runBuilder.finish();
+    const std::vector<StopHeadways> stops = departures.finish();
     std::ostringstream out;
     printHeadwayTable(out, stops, network);
-    printSummary(out, summarise(events, runs, stops), network);
+    printSummary(out, finishSummary(counter, runs, stops), network);
     benchmark::DoNotOptimize(out.str().data());
-    state.counters["events"] = static_cast<double>(events.size());
+    state.counters["events"] = static_cast<double>(counter.summary.events);
+  }
+}
+
+// The traces a diagram needs (-o), built while reading; no drawing.
+void BM_ReadAndTrace(benchmark::State& state) {
+  const LinePositions network = builtInLinePositions();
+  const std::string& table = millionEventTable();
+  for (auto _ : state) {
+    RunBuilder runBuilder(network, true, mostEventsIn(table.size()));
+    readAll(state, table, network,
+            [&runBuilder](const TableEvent& event) { runBuilder.add(event); });
+    const VehicleRuns runs = runBuilder.finish();
+    benchmark::DoNotOptimize(runs.points.data());
+    state.counters["points"] = static_cast<double>(runs.points.size());
   }
 }
 
@@ -89,5 +115,6 @@ void BM_ReadAndReport(benchmark::State& state) {
 
 BENCHMARK(BM_ReadTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAndReport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndTrace)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

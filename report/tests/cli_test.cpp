@@ -32,7 +32,7 @@ void writeFile(const std::string& path, const std::string& text) {
 }
 
 // Runs `command` (a shell command line; "REPORT" and "BATCH" stand for the
-// programs) in `dir`; standard output and error are kept apart from it.
+// programs) in `dir`; standard output and error are kept apart.
 Result run(const TempDir& dir, std::string command) {
   static const TempDir io;
   for (auto [name, path] : {std::pair{"REPORT", KORVEL_REPORT_PATH},
@@ -41,7 +41,9 @@ Result run(const TempDir& dir, std::string command) {
       command.replace(at, std::string(name).size(), path);
     }
   }
-  const std::string line = "cd '" + dir.path() + "' && " + command + " >'" +
+  // Braces: the redirections and the directory hold for every command of
+  // a list, a background job's too.
+  const std::string line = "cd '" + dir.path() + "' && { " + command + "; } >'" +
                            io.file("out") + "' 2>'" + io.file("err") + "'";
   const int raw = std::system(line.c_str());
   Result result;
@@ -133,6 +135,12 @@ TEST(CliTest, BadOptions) {
       {"--output", "option '--output' needs an argument"},
       {"-o ''", "the output prefix is empty"},
       {"a.tsv b.tsv", "one table at a time: unexpected 'b.tsv'"},
+      // Long options given an argument they do not take, named as given.
+      {"--tsv=x", "option '--tsv' takes no argument"},
+      {"--help=x", "option '--help' takes no argument"},
+      {"--ts=x", "option '--ts' takes no argument"},
+      // "dir/" would write the hidden dir/.svg.
+      {"-o dir/", "the output prefix 'dir/' names a directory, not a file"},
   };
   for (const Case& c : cases) {
     const Result r = run(dir, std::string("REPORT ") + c.arguments + " </dev/null");
@@ -184,5 +192,57 @@ TEST(CliTest, AnOutputThatCannotBeWritten) {
   const Result r = run(dir, "REPORT -o nowhere/day table");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "korvel-report: cannot write 'nowhere/day.svg': No such file or directory\n");
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"table"}));
+}
+
+// Times beyond 2^53 minutes once sent the minute axis round for ever; no day
+// has them, so they are refused like any bad field, with no file written.
+TEST(CliTest, TimesNoDayHasAreRefusedAndTheRunEnds) {
+  for (const char* time : {"9007199254740992", "1e16", "-1e17"}) {
+    TempDir dir;
+    // One time alone: a tick of a minute, which adds nothing up there.
+    writeFile(dir.file("table"),
+              std::string(time) + "\t1\tvehicle\t0\t line\t0\t stop\t1\t\n");
+    const Result r = run(dir, "timeout 60 REPORT -o day table");
+    EXPECT_EQ(r.status, 2) << time;
+    EXPECT_EQ(r.err, std::string("korvel-report: table:1: time '") + time +
+                         "' is out of range (at most 1000000000 minutes either way)\n");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"table"}));
+  }
+}
+
+// A directory where PREFIX.png goes: PREFIX.svg from before stays as it was.
+TEST(CliTest, ADirectoryInTheWayReplacesNeitherPicture) {
+  TempDir dir;
+  writeFile(dir.file("table"), kHoldUpTable);
+  writeFile(dir.file("day.svg"), "an earlier picture");
+  std::filesystem::create_directory(dir.file("day.png"));
+  const Result r = run(dir, "REPORT -o day table");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "korvel-report: cannot write 'day.png': Is a directory\n");
+  EXPECT_EQ(contents(dir.file("day.svg")), "an earlier picture");
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"day.png", "day.svg", "table"}));
+}
+
+// SIGTERM while the pictures are drawn: the program ends as the signal
+// ends it (status 143 in the shell) and leaves no temporary file behind.
+TEST(CliTest, ASignalWhileDrawingLeavesNoTemporaryFiles) {
+  TempDir dir;
+  // Enough days of the hand-made table to keep the drawing busy a while.
+  std::string table;
+  for (int day = 0; day < 20000; ++day) {
+    std::istringstream lines(kHoldUpTable);
+    for (std::string line; std::getline(lines, line);) {
+      const std::size_t tab = line.find('\t');
+      table += std::to_string(std::stod(line.substr(0, tab)) + day * 10) +
+               line.substr(tab) + "\n";
+    }
+  }
+  writeFile(dir.file("table"), table);
+  const Result r = run(dir,
+                       "REPORT -o day table & pid=$!; "
+                       "while kill -0 $pid 2>/dev/null && ! ls | grep -q tmp-; do sleep 0.005; done; "
+                       "kill -TERM $pid; wait $pid; echo $?");
+  EXPECT_EQ(r.out, "143\n");
   EXPECT_EQ(dir.names(), (std::vector<std::string>{"table"}));
 }

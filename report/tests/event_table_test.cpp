@@ -119,6 +119,13 @@ TEST(EventTableTest, RefusesBadLinesNamingTheFirst) {
       {"12,3\t0\tvehicle\t0\t line\t0\t stop\t2\t", "time '12,3' is not a number"},
       {"nan\t0\tvehicle\t0\t line\t0\t stop\t2\t", "time 'nan' is not a number"},
       {"\t0\tvehicle\t0\t line\t0\t stop\t2\t", "time '' is not a number"},
+      // Times no day has; beyond 2^53 the diagram's minute axis never ended.
+      {"9007199254740992\t0\tvehicle\t0\t line\t0\t stop\t2\t", "time '9007199254740992' is out of range (at most 1000000000 minutes either way)"},
+      {"-1e17\t0\tvehicle\t0\t line\t0\t stop\t2\t", "time '-1e17' is out of range (at most 1000000000 minutes either way)"},
+      {"1.7e308\t1\tvehicle\t0\t line\t0\t stop\t2\t", "time '1.7e308' is out of range (at most 1000000000 minutes either way)"},
+      // Quoted input is cut short and cannot reach the terminal as control codes.
+      {"\x1b]2;owned\x07\x1b[31m\t0\tvehicle\t0\t line\t0\t stop\t2\t", "time '\\x1b]2;owned\\x07\\x1b[31m' is not a number"},
+      {"1\t0\tvehicle\t0\t line\r\t0\t stop\t2\t", "text field 3 of kind 0 (arrived at stop) reads ' line\\r' where ' line' belongs"},
       {"1\t6\tvehicle\t0\t line\t0\t stop\t2\t", "kind '6' is not one of 0-5"},
       {"1\t-1\tvehicle\t0\t line\t0\t stop\t2\t", "kind '-1' is not one of 0-5"},
       {"1\tx\tvehicle\t0\t line\t0\t stop\t2\t", "kind 'x' is not one of 0-5"},
@@ -141,5 +148,51 @@ TEST(EventTableTest, RefusesBadLinesNamingTheFirst) {
     EXPECT_FALSE(read(std::string(kGoodLine) + c.line + "\n", &events, &error)) << c.line;
     EXPECT_EQ(error.line, 2) << c.line;
     EXPECT_EQ(error.message, c.message) << c.line;
+  }
+}
+
+// A field of ten million bytes gives a message of one short line.
+TEST(EventTableTest, AHugeFieldIsQuotedByItsStart) {
+  const std::string field = "12345678" + std::string(10'000'000, '9') + "x";
+  std::vector<TableEvent> events;
+  TableError error;
+  EXPECT_FALSE(read(field + "\t0\tvehicle\t0\t line\t0\t stop\t2\t\n", &events, &error));
+  EXPECT_EQ(error.line, 1);
+  EXPECT_EQ(error.message, "time '12345678" + std::string(32, '9') + "...' is not a number");
+}
+
+// Lines are counted in 64 bits: a table of more than 2^31 lines names its
+// bad line right (the count is started high rather than fed 2 GB).
+TEST(EventTableTest, CountsLinesPastTwoToTheThirtyFirst) {
+  const LinePositions& positions = network();
+  TableReader reader;
+  reader.network = &positions;
+  int events = 0;
+  reader.sink = [&events](const TableEvent&) { ++events; };
+  reader.linesRead = 2147483646;  // INT_MAX - 1
+  EXPECT_TRUE(feedTable(&reader, kGoodLine));
+  EXPECT_TRUE(feedTable(&reader, "\n"));
+  EXPECT_FALSE(feedTable(&reader, "x\n"));
+  EXPECT_EQ(reader.error.line, 2147483649);
+  EXPECT_EQ(events, 1);
+}
+
+// The reader takes a table in pieces cut anywhere, a line across pieces too,
+// and the last line without its newline.
+TEST(EventTableTest, ReadsATableInPiecesCutAnywhere) {
+  const std::string table = std::string(kGoodLine) + "\r\n" + kGoodLine +
+                            "0\t2\tvehicle\t0\t activated on line 0\t at stop 1";
+  for (std::size_t size = 1; size <= table.size(); ++size) {
+    const LinePositions& positions = network();
+    TableReader reader;
+    reader.network = &positions;
+    std::vector<int> kinds;
+    reader.sink = [&kinds](const TableEvent& event) { kinds.push_back(event.kind); };
+    for (std::size_t at = 0; at < table.size(); at += size) {
+      ASSERT_TRUE(feedTable(&reader, std::string_view(table).substr(at, size))) << size;
+    }
+    ASSERT_TRUE(finishTable(&reader)) << reader.error.message;
+    EXPECT_EQ(kinds, (std::vector<int>{0, 0, 2})) << size;
+    EXPECT_EQ(reader.linesRead, 4) << size;
   }
 }

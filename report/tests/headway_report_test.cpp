@@ -78,4 +78,18 @@ TEST_F(HeadwayReportTest, SummaryCountsHoldUpsAndNamesTheWorstStop) {
   EXPECT_EQ(none.str(),
             "Summary: 1 event, 1 vehicle, 1 run; 0 hold-ups (0 at stops); "
             "worst stop: none (no stop has two departures)\n");
+
+  // Two departures at one time: a stop has two departures, but no CV.
+  std::ostringstream together;
+  const std::vector<TableEvent> two = eventsOf(
+      "5\t2\tvehicle\t0\t activated on line 0\t at stop 1\t\n"
+      "5\t2\tvehicle\t1\t activated on line 0\t at stop 1\t\n",
+      network());
+  printSummary(together,
+               summarise(two, buildVehicleRuns(two, network()),
+                         headwaysByStop(two, network())),
+               network());
+  EXPECT_EQ(together.str(),
+            "Summary: 2 events, 2 vehicles, 2 runs; 0 hold-ups (0 at stops); "
+            "worst stop: none (every stop's departures are at one time)\n");
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <span>
 #include <vector>
 
 #include "report/tests/built_in_day.h"
@@ -40,15 +41,16 @@ TEST(VehicleRunsTest, BuiltInDayHasOneRunPerTask) {
   for (const VehicleRun& run : runs.runs) {
     SCOPED_TRACE("vehicle " + std::to_string(run.vehicle));
     linesByVehicle[run.vehicle].push_back(run.line);
-    ASSERT_EQ(run.points.size(), 71u);
+    const std::span<const TracePoint> points = runs.pointsOf(run);
+    ASSERT_EQ(points.size(), 71u);
     const int first = network().lineStops[run.line].front();
     const int last = network().lineStops[run.line].back();
-    EXPECT_EQ(run.points.front().km, km(first));
-    EXPECT_EQ(run.points[69].km, km(last));
-    EXPECT_EQ(run.points[70].km, km(last));
-    EXPECT_LT(run.points[69].time, run.points[70].time);
-    for (std::size_t i = 1; i < run.points.size(); ++i) {
-      EXPECT_LE(run.points[i - 1].time, run.points[i].time);
+    EXPECT_EQ(points.front().km, km(first));
+    EXPECT_EQ(points[69].km, km(last));
+    EXPECT_EQ(points[70].km, km(last));
+    EXPECT_LT(points[69].time, points[70].time);
+    for (std::size_t i = 1; i < points.size(); ++i) {
+      EXPECT_LE(points[i - 1].time, points[i].time);
     }
   }
   const std::map<int, std::vector<int>> rotations = {
@@ -63,9 +65,9 @@ TEST(VehicleRunsTest, HoldUpsAreMarkedOnTheHeldVehiclesTrace) {
   const VehicleRuns runs = runsOf(kHoldUpTable);
   ASSERT_EQ(runs.runs.size(), 2u);
   EXPECT_EQ(runs.runs[0].vehicle, 0);
-  EXPECT_EQ(runs.runs[0].points.size(), 5u);
+  EXPECT_EQ(runs.pointsOf(runs.runs[0]).size(), 5u);
   EXPECT_EQ(runs.runs[1].vehicle, 1);
-  EXPECT_EQ(runs.runs[1].points.size(), 5u);
+  EXPECT_EQ(runs.pointsOf(runs.runs[1]).size(), 5u);
   ASSERT_EQ(runs.marks.size(), 4u);
   const double gap = km(3) - km(2);
   const DiagramMark& plain = runs.marks[2];
@@ -89,16 +91,16 @@ TEST(VehicleRunsTest, TablesCutOutOfADay) {
       // A departure on the other line without reaching the end: a new run.
       "13\t1\tvehicle\t0\t line\t1\t stop\t6\t\n");
   ASSERT_EQ(runs.runs.size(), 2u);
-  EXPECT_EQ(runs.runs[0].points.size(), 3u);
-  EXPECT_EQ(runs.runs[0].points.front().km, km(5));
+  EXPECT_EQ(runs.pointsOf(runs.runs[0]).size(), 3u);
+  EXPECT_EQ(runs.pointsOf(runs.runs[0]).front().km, km(5));
   EXPECT_EQ(runs.runs[1].line, 1);
-  EXPECT_EQ(runs.runs[1].points.size(), 1u);
+  EXPECT_EQ(runs.pointsOf(runs.runs[1]).size(), 1u);
   ASSERT_EQ(runs.marks.size(), 1u);
   EXPECT_EQ(runs.marks[0].km, km(31));
 }
 
 TEST(VehicleRunsTest, KmAtTimeFollowsTheTrace) {
-  const VehicleRun run{0, 0, {{0, 0}, {1, 1}, {2, 1}, {4, 3}}};
+  const TracePoint run[] = {{0, 0}, {1, 1}, {2, 1}, {4, 3}};
   struct Case {
     double time, km;
   } cases[] = {{-1, 0}, {0, 0}, {0.5, 0.5}, {1, 1}, {1.5, 1}, {2, 1}, {3, 2}, {4, 3}, {5, 3}};
