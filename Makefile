@@ -3,6 +3,8 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 20
+# Seconds one input may take before the fuzzer calls it a hang.
+FUZZ_TIMEOUT ?= 25
 JOBS ?= $(shell nproc)
 
 .PHONY: run test deps build build-asan fuzz clean
@@ -15,16 +17,25 @@ test: build build-asan
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure
 	$(MAKE) --no-print-directory fuzz
 
-# A bounded run of the command fuzzer (clang's libFuzzer); FUZZ_SECONDS=600
-# for a longer one. New inputs it finds stay in $(FUZZ_BUILD)/corpus.
+# Bounded runs of the libFuzzer targets (clang), FUZZ_SECONDS each;
+# FUZZ_SECONDS=600 for longer ones. A target is its path in the build tree;
+# seed inputs, if any, are in fuzz_seeds/NAME beside its source. New inputs
+# it finds stay in $(FUZZ_BUILD)/corpus/NAME, a failing one in
+# $(FUZZ_BUILD)/NAME-crash-*, its log in $(FUZZ_BUILD)/NAME.log.
+FUZZ_TARGETS = app/tests/command_fuzzer report/tests/report_fuzzer
+
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEL_FUZZ=ON -DKORVEL_BENCHMARKS=OFF >/dev/null
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target command_fuzzer
-	mkdir -p $(FUZZ_BUILD)/corpus
-	$(FUZZ_BUILD)/app/tests/command_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
-	  -artifact_prefix=$(FUZZ_BUILD)/ -print_final_stats=1 $(FUZZ_BUILD)/corpus 2>$(FUZZ_BUILD)/fuzz.log \
-	  || { tail -n 40 $(FUZZ_BUILD)/fuzz.log; exit 1; }
-	@grep -E 'stat::number_of_executed_units|stat::new_units_added' $(FUZZ_BUILD)/fuzz.log
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(notdir $(FUZZ_TARGETS))
+	@for target in $(FUZZ_TARGETS); do \
+	  name=$$(basename $$target); corpus=$(FUZZ_BUILD)/corpus/$$name; log=$(FUZZ_BUILD)/$$name.log; \
+	  seeds=$$(dirname $$target)/fuzz_seeds/$$name; [ -d $$seeds ] || seeds=; \
+	  mkdir -p $$corpus; echo "fuzz: $$name for $(FUZZ_SECONDS) s"; \
+	  $(FUZZ_BUILD)/$$target -max_total_time=$(FUZZ_SECONDS) -timeout=$(FUZZ_TIMEOUT) -max_len=4096 \
+	    -artifact_prefix=$(FUZZ_BUILD)/$$name- -print_final_stats=1 $$corpus $$seeds 2>$$log \
+	    || { tail -n 40 $$log; exit 1; }; \
+	  grep -E 'stat::number_of_executed_units|stat::new_units_added' $$log; \
+	done
 
 deps:
 	@scripts/install-deps.sh
