@@ -39,9 +39,8 @@ bool parse(std::string_view text, Records* records, std::string* error) {
   }
   csv_parser parser;
   // Not strict: a stray quote inside an unquoted field is kept as it is, as
-  // real feeds have them; but a quoted field still open at the end is an
-  // error, or one runaway quote would swallow the rest of the table.
-  if (csv_init(&parser, CSV_STRICT_FINI | CSV_APPEND_NULL) != 0) {
+  // real feeds have them.
+  if (csv_init(&parser, CSV_APPEND_NULL) != 0) {
     *error = "out of memory";
     return false;
   }
@@ -57,6 +56,10 @@ bool parse(std::string_view text, Records* records, std::string* error) {
     at = end;
     ++records->line;
   }
+  // But a quoted field still open at the end is an error, or one runaway
+  // quote would swallow the rest of the table; libcsv checks that only in
+  // strict mode, which by now can refuse nothing else.
+  csv_set_opts(&parser, CSV_STRICT | CSV_STRICT_FINI | CSV_APPEND_NULL);
   if (ok && !records->stopped &&
       csv_fini(&parser, onField, onRecordEnd, records) != 0) {
     *error = "line " + std::to_string(records->recordLine) +

@@ -2,6 +2,14 @@
 
 #include <cmath>
 
+namespace {
+
+std::string trips(int count) {
+  return std::to_string(count) + (count == 1 ? " trip" : " trips");
+}
+
+}  // namespace
+
 double plannedTripMinutes(const TimetableLine& line) {
   double minutes = 0.0;
   for (double running : line.runningMinutes) minutes += running;
@@ -15,8 +23,7 @@ std::vector<std::string> timetableNotes(const RouteTimetable& t) {
     const TimetableLine& line = t.lines[l];
     if (line.droppedTrips > 0) {
       notes.push_back("line " + std::to_string(l) + " (" + line.name + ") leaves out " +
-                      std::to_string(line.droppedTrips) +
-                      " trips of other stop patterns");
+                      trips(line.droppedTrips) + " of other stop patterns");
     }
     const double planned = plannedTripMinutes(line);
     int off = 0;
@@ -26,8 +33,8 @@ std::vector<std::string> timetableNotes(const RouteTimetable& t) {
       if (std::fabs(planned - scheduled) > kRunningTolerance * scheduled) ++off;
     }
     if (off > 0) {
-      notes.push_back("line " + std::to_string(l) + ": " + std::to_string(off) +
-                      " trips run more than 5% faster or slower than the line's median times");
+      notes.push_back("line " + std::to_string(l) + ": " + trips(off) +
+                      " more than 5% faster or slower than the line's median times");
     }
   }
   return notes;
