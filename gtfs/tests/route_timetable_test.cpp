@@ -142,14 +142,14 @@ TEST(RouteTimetableTest, RealFeedQuirksChangeNothing) {
     return out;
   };
   // Columns of every table in reverse order.
-  auto reverseColumns = [](const std::string& text) {
+  auto reverseColumns = [&replaceAll](const std::string& text) {
     std::vector<std::vector<std::string>> records;
     std::string error;
     EXPECT_TRUE(splitCsv(text, &records, &error));
     std::string out;
     for (const auto& record : records) {
       for (std::size_t i = record.size(); i-- > 0;) {
-        out += '"' + record[i] + '"' + (i > 0 ? "," : "\n");
+        out += '"' + replaceAll(record[i], "\"", "\"\"") + '"' + (i > 0 ? "," : "\n");
       }
     }
     return std::string(out);
