@@ -5,7 +5,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 20
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps build build-asan fuzz clean
+.PHONY: run test deps build build-asan fuzz fuzz-feed clean
 
 run: build
 	@scripts/run-korvel.sh $(BUILD)
@@ -25,6 +25,17 @@ fuzz: deps
 	  -artifact_prefix=$(FUZZ_BUILD)/ -print_final_stats=1 $(FUZZ_BUILD)/corpus 2>$(FUZZ_BUILD)/fuzz.log \
 	  || { tail -n 40 $(FUZZ_BUILD)/fuzz.log; exit 1; }
 	@grep -E 'stat::number_of_executed_units|stat::new_units_added' $(FUZZ_BUILD)/fuzz.log
+	$(MAKE) --no-print-directory fuzz-feed
+
+# The GTFS feed reader of korvel-gtfs, the same way.
+fuzz-feed: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEL_FUZZ=ON -DKORVEL_BENCHMARKS=OFF >/dev/null
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target feed_fuzzer
+	mkdir -p $(FUZZ_BUILD)/feed-corpus
+	$(FUZZ_BUILD)/gtfs/tests/feed_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -dict=gtfs/tests/feed_fuzzer.dict \
+	  -artifact_prefix=$(FUZZ_BUILD)/feed- -print_final_stats=1 $(FUZZ_BUILD)/feed-corpus gtfs/tests/feed_corpus 2>$(FUZZ_BUILD)/feed-fuzz.log \
+	  || { tail -n 40 $(FUZZ_BUILD)/feed-fuzz.log; exit 1; }
+	@grep -E 'stat::number_of_executed_units|stat::new_units_added' $(FUZZ_BUILD)/feed-fuzz.log
 
 deps:
 	@scripts/install-deps.sh

@@ -123,7 +123,11 @@ bool readStopTimes(const FeedFiles& feed, const std::set<std::string>& tripIds,
       },
       error);
   if (!read) return false;
-  for (auto& [trip, times] : *stopTimes) {
+  for (auto& entry : *stopTimes) {
+    // Plain references, not a structured binding: clang 14, the fuzz
+    // build's compiler, cannot capture those in a lambda.
+    const std::string& trip = entry.first;
+    std::vector<FeedStopTime>& times = entry.second;
     std::vector<std::size_t> order(times.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&times](std::size_t a, std::size_t b) {
