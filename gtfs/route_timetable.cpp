@@ -68,6 +68,15 @@ bool fillTimes(const std::string& tripId, std::vector<FeedStopTime>* times,
     }
     known = i;
   }
+  // Running or dwell times below zero cannot be run; the feed is wrong.
+  for (std::size_t i = 0; i < times->size(); ++i) {
+    const FeedStopTime& time = (*times)[i];
+    if (time.departure < time.arrival || (i > 0 && time.arrival < (*times)[i - 1].departure)) {
+      *error = "stop_times.txt: trip '" + tripId + "' goes back in time at stop_sequence " +
+               std::to_string(time.sequence);
+      return false;
+    }
+  }
   return true;
 }
 

@@ -88,8 +88,9 @@ void writeScenario(std::ostream& out, const RouteTimetable& t, const std::string
 
   for (std::size_t i = 0; i < t.stops.size(); ++i) {
     const TimetableStop& stop = t.stops[i];
-    out << "\n[[stops]]\nnumber = " << i << "\nname = " << tomlString(stop.name)
-        << "\nlat = " << coordinate(stop.lat) << "\nlon = " << coordinate(stop.lon) << "\n";
+    out << "\n[[stops]]\nnumber = " << i << "\n";
+    if (!stop.name.empty()) out << "name = " << tomlString(stop.name) << "\n";
+    out << "lat = " << coordinate(stop.lat) << "\nlon = " << coordinate(stop.lon) << "\n";
   }
 
   int number = 0;
