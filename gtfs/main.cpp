@@ -56,7 +56,9 @@ int main(int argc, char** argv) {
   for (const std::string& note : timetableNotes(timetable)) {
     std::fprintf(stderr, "%s: note: %s\n", kProgram, note.c_str());
   }
-  const std::string source = options.feed.substr(options.feed.find_last_of('/') + 1);
+  std::string source = options.feed;
+  while (source.size() > 1 && source.back() == '/') source.pop_back();
+  source = source.substr(source.find_last_of('/') + 1);
   if (!writeWholeFile(options.output,
                       [&](std::ostream& out) { writeScenario(out, timetable, source); },
                       &error)) {

@@ -17,11 +17,13 @@ bool listRoutes(const FeedFiles& feed, int day, std::ostream& out, std::string* 
     std::vector<FeedCalendarDate> dates;
     if (!readCalendars(feed, &calendars, &dates, error)) return false;
     int first = 0, last = 0;
-    if (!feedDays(calendars, dates, &first, &last) || day < first || day > last) {
-      *error = isoDate(day) + " is outside the feed's dates" +
-               (first <= last && !(calendars.empty() && dates.empty())
-                    ? ", " + isoDate(first) + " to " + isoDate(last)
-                    : std::string());
+    if (!feedDays(calendars, dates, &first, &last)) {
+      *error = feed.name + ": the feed's calendars name no day";
+      return false;
+    }
+    if (day < first || day > last) {
+      *error = isoDate(day) + " is outside the feed's dates, " + isoDate(first) + " to " +
+               isoDate(last);
       return false;
     }
     services = servicesOn(day, calendars, dates);

@@ -127,6 +127,10 @@ TEST(GtfsCliTest, ListRoutes) {
   const Result monday = run(dir, "-l CANBERRA --date=2024-03-04");
   EXPECT_EQ(monday.status, 0) << monday.err;
   EXPECT_EQ(linesOf(monday.out)[1], "ACTO001\t1\tAlinga Street - Gungahlin Place\t0\t238");
+  const Result outside = run(dir, "-l CANBERRA --date=2025-03-03");
+  EXPECT_EQ(outside.status, 2);
+  EXPECT_EQ(outside.err, "korvel-gtfs: 2025-03-03 is outside the feed's dates, 2024-02-12 to 2024-12-27\n");
+  EXPECT_EQ(outside.out, "");
   EXPECT_TRUE(dir.names().empty());
 }
 
@@ -200,7 +204,7 @@ TEST(GtfsCliTest, OptionsAndOutputs) {
   // A folder feed, an existing file replaced whole, one that cannot be written.
   writeFolder(dir.file("tiny"), tinyFeed());
   std::ofstream(dir.file("out.toml")) << "an earlier scenario\n";
-  const Result tiny = run(dir, "tiny -r 7 -d 2024-01-03 --output=out.toml");
+  const Result tiny = run(dir, "tiny/ -r 7 -d 2024-01-03 --output=out.toml");
   EXPECT_EQ(tiny.status, 0) << tiny.err;
   EXPECT_EQ(tiny.err,
             "korvel-gtfs: note: line 0 (7: Alpha->Gamma) leaves out 1 trip of other stop patterns\n");
