@@ -19,7 +19,9 @@ struct Records {
 void onField(void* data, std::size_t size, void* context) {
   auto* records = static_cast<Records*>(context);
   if (records->fields.empty()) records->recordLine = records->line;
-  records->fields.emplace_back(static_cast<const char*>(data), data ? size : 0);
+  // libcsv passes no buffer at all for an empty first field.
+  records->fields.push_back(data != nullptr ? std::string(static_cast<const char*>(data), size)
+                                            : std::string());
 }
 
 void onRecordEnd(int, void* context) {

@@ -192,7 +192,8 @@ bool extractRoute(const FeedFiles& feed, const std::string& wanted, int day,
   for (const auto& [key, members] : groups) {
     std::map<std::vector<std::string>, int> counts;
     for (const DayTrip* trip : members) ++counts[trip->pattern];
-    // The most frequent pattern; a tie goes to the longer, then the earlier.
+    // The most frequent pattern; a tie goes to the longer, then to the one
+    // trips.txt names first.
     const std::vector<std::string>* best = nullptr;
     for (const DayTrip* trip : members) {
       const int count = counts[trip->pattern];

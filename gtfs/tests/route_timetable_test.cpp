@@ -264,6 +264,15 @@ TEST(RouteTimetableTest, ErrorsInTheFeed) {
   EXPECT_EQ(error, "tiny: the feed has neither calendar.txt nor calendar_dates.txt");
   EXPECT_FALSE(extractRoute(tinyFeed(), "Z", dayOf("2024-01-03"), &timetable, &error));
   EXPECT_EQ(error, "the feed has no route 'Z' (--list-routes lists its routes)");
+  feed = tinyFeed();
+  feed.texts["routes.txt"] += "T,7,Again,3,\n";
+  EXPECT_FALSE(extractRoute(feed, "7", dayOf("2024-01-03"), &timetable, &error));
+  EXPECT_EQ(error, "route '7' is ambiguous: the short name of routes 'R' 'T'; give a route_id");
+  feed.texts["calendar.txt"] =
+      "service_id,monday,tuesday,wednesday,thursday,friday,saturday,sunday,start_date,end_date";
+  feed.texts["calendar_dates.txt"] = "service_id,date,exception_type\r\n";
+  EXPECT_FALSE(extractRoute(feed, "R", dayOf("2024-01-03"), &timetable, &error));
+  EXPECT_EQ(error, "tiny: the feed's calendars name no day");
 }
 
 }  // namespace
