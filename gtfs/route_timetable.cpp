@@ -114,13 +114,21 @@ bool findRoute(const std::vector<FeedRoute>& routes, const std::string& wanted,
   return false;
 }
 
-bool extractRoute(const FeedFiles& feed, const std::string& wanted, int day,
-                  RouteTimetable* out, std::string* error) {
-  std::vector<FeedRoute> routes;
-  if (!readRoutes(feed, &routes, error) || !findRoute(routes, wanted, &out->route, error)) {
-    return false;
-  }
-  out->day = day;
+namespace {
+
+// The route's trips on the day with their stop times and stops; the records
+// own what DayTrip points to.
+struct DayFeed {
+  std::vector<FeedTrip> trips;
+  std::map<std::string, std::vector<FeedStopTime>> stopTimes;
+  std::map<std::string, FeedStop> stops;
+  std::vector<DayTrip> dayTrips;  // trips of two stops or more, in trips.txt order
+  bool everyDirection = true;     // every trip gives a direction_id
+};
+
+// The services on `day`, which must lie within the feed's calendars.
+bool servicesOfDay(const FeedFiles& feed, int day, std::set<std::string>* services,
+                   std::string* error) {
   std::vector<FeedCalendar> calendars;
   std::vector<FeedCalendarDate> dates;
   if (!readCalendars(feed, &calendars, &dates, error)) return false;
@@ -134,76 +142,80 @@ bool extractRoute(const FeedFiles& feed, const std::string& wanted, int day,
              isoDate(last);
     return false;
   }
-  const std::set<std::string> services = servicesOn(day, calendars, dates);
+  *services = servicesOn(day, calendars, dates);
+  return true;
+}
+
+bool readDay(const FeedFiles& feed, const std::string& routeId,
+             const std::set<std::string>& services, DayFeed* day, std::string* error) {
   std::vector<FeedTrip> allTrips;
-  if (!readTrips(feed, out->route.id, &allTrips, error)) return false;
+  if (!readTrips(feed, routeId, &allTrips, error)) return false;
   std::set<std::string> tripIds;
-  std::vector<const FeedTrip*> dayTrips;
-  for (const FeedTrip& trip : allTrips) {
+  for (FeedTrip& trip : allTrips) {
     if (services.count(trip.serviceId) > 0 && tripIds.insert(trip.id).second) {
-      dayTrips.push_back(&trip);
+      day->trips.push_back(std::move(trip));
     }
   }
-  std::map<std::string, std::vector<FeedStopTime>> stopTimes;
-  if (!readStopTimes(feed, tripIds, &stopTimes, error)) return false;
+  if (!readStopTimes(feed, tripIds, &day->stopTimes, error)) return false;
   std::set<std::string> stopIds;
-  for (const auto& [id, times] : stopTimes) {
-    for (const FeedStopTime& time : times) stopIds.insert(time.stopId);
+  for (const auto& entry : day->stopTimes) {
+    for (const FeedStopTime& time : entry.second) stopIds.insert(time.stopId);
   }
-  std::map<std::string, FeedStop> stops;
-  if (!readStops(feed, stopIds, &stops, error)) return false;
-
+  if (!readStops(feed, stopIds, &day->stops, error)) return false;
   // A trip of fewer than two stops goes nowhere; it is left out.
-  std::vector<DayTrip> trips;
-  bool everyDirection = true;
-  for (const FeedTrip* trip : dayTrips) {
-    const auto found = stopTimes.find(trip->id);
-    if (found == stopTimes.end() || found->second.size() < 2) continue;
-    if (!fillTimes(trip->id, &found->second, stops, error)) return false;
-    DayTrip dayTrip{trip, &found->second, {}};
+  for (const FeedTrip& trip : day->trips) {
+    const auto found = day->stopTimes.find(trip.id);
+    if (found == day->stopTimes.end() || found->second.size() < 2) continue;
+    if (!fillTimes(trip.id, &found->second, day->stops, error)) return false;
+    DayTrip dayTrip{&trip, &found->second, {}};
     for (const FeedStopTime& time : found->second) dayTrip.pattern.push_back(time.stopId);
-    trips.push_back(std::move(dayTrip));
-    everyDirection = everyDirection && trip->direction >= 0;
+    day->dayTrips.push_back(std::move(dayTrip));
+    day->everyDirection = day->everyDirection && trip.direction >= 0;
   }
-  if (trips.empty()) {
-    *error = "route '" + wanted + "' has no trips on " + isoDate(day);
-    return false;
-  }
+  return true;
+}
 
-  // Groups: directions, or each pattern its own when a trip lacks one.
-  std::map<std::string, std::vector<const DayTrip*>> groups;
-  for (const DayTrip& trip : trips) {
+// The trips of one line to be: its pattern's and those left out.
+struct Group {
+  int direction = -1;
+  std::vector<std::string> pattern;
+  std::vector<const DayTrip*> kept;
+  int dropped = 0;
+  int firstDeparture = 0;
+};
+
+// Directions, or each pattern its own group when a trip lacks a direction;
+// directions in order, patterns by number of trips, then first departure.
+std::vector<Group> groupTrips(const DayFeed& day) {
+  std::map<std::string, std::vector<const DayTrip*>> members;
+  for (const DayTrip& trip : day.dayTrips) {
     std::string key;
-    if (everyDirection) {
+    if (day.everyDirection) {
       key = std::to_string(trip.trip->direction);
     } else {
       for (const std::string& stop : trip.pattern) key += stop + '\n';
     }
-    groups[key].push_back(&trip);
+    members[key].push_back(&trip);
   }
-  struct Group {
-    int direction;
-    std::vector<std::string> pattern;
-    std::vector<const DayTrip*> kept;
-    int dropped;
-    int firstDeparture;
-  };
-  std::vector<Group> lineGroups;
-  for (const auto& [key, members] : groups) {
+  std::vector<Group> groups;
+  for (const auto& entry : members) {
+    const std::vector<const DayTrip*>& trips = entry.second;
     std::map<std::vector<std::string>, int> counts;
-    for (const DayTrip* trip : members) ++counts[trip->pattern];
+    for (const DayTrip* trip : trips) ++counts[trip->pattern];
     // The most frequent pattern; a tie goes to the longer, then to the one
     // trips.txt names first.
     const std::vector<std::string>* best = nullptr;
-    for (const DayTrip* trip : members) {
+    for (const DayTrip* trip : trips) {
       const int count = counts[trip->pattern];
       if (best == nullptr || count > counts[*best] ||
           (count == counts[*best] && trip->pattern.size() > best->size())) {
         best = &trip->pattern;
       }
     }
-    Group group{everyDirection ? members.front()->trip->direction : -1, *best, {}, 0, 0};
-    for (const DayTrip* trip : members) {
+    Group group;
+    group.direction = day.everyDirection ? trips.front()->trip->direction : -1;
+    group.pattern = *best;
+    for (const DayTrip* trip : trips) {
       if (trip->pattern == *best) {
         group.kept.push_back(trip);
       } else {
@@ -214,64 +226,69 @@ bool extractRoute(const FeedFiles& feed, const std::string& wanted, int day,
     for (const DayTrip* trip : group.kept) {
       group.firstDeparture = std::min(group.firstDeparture, trip->times->front().departure);
     }
-    lineGroups.push_back(std::move(group));
+    groups.push_back(std::move(group));
   }
-  // Directions in order; patterns by number of trips, then first departure.
-  std::stable_sort(lineGroups.begin(), lineGroups.end(), [](const Group& a, const Group& b) {
+  std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
     if (a.direction != b.direction) return a.direction < b.direction;
     if (a.kept.size() != b.kept.size()) return a.kept.size() > b.kept.size();
     return a.firstDeparture < b.firstDeparture;
   });
+  return groups;
+}
 
-  std::map<std::string, int> stopIndex;
-  const std::string shortName =
-      out->route.shortName.empty() ? out->route.id : out->route.shortName;
-  for (std::size_t l = 0; l < lineGroups.size(); ++l) {
-    const Group& group = lineGroups[l];
-    TimetableLine line;
-    line.direction = group.direction;
-    line.trips = static_cast<int>(group.kept.size());
-    line.droppedTrips = group.dropped;
-    line.name = shortName + ": " + stationName(stops, stops.at(group.pattern.front())) + "->" +
-                stationName(stops, stops.at(group.pattern.back()));
-    for (const std::string& id : group.pattern) {
-      const auto [at, added] = stopIndex.emplace(id, static_cast<int>(out->stops.size()));
-      if (added) {
-        const FeedStop& stop = stops.at(id);
-        out->stops.push_back({id, stop.name, stop.parent.empty() ? id : stop.parent,
-                              stop.lat, stop.lon});
-      }
-      line.stops.push_back(at->second);
+// Adds the group as line number `index`: its stops (those not yet known),
+// running and dwell times, speed and trips.
+void addLine(const Group& group, int index, const std::map<std::string, FeedStop>& stops,
+             std::map<std::string, int>* stopIndex, RouteTimetable* out) {
+  const FeedRoute& route = out->route;
+  TimetableLine line;
+  line.direction = group.direction;
+  line.trips = static_cast<int>(group.kept.size());
+  line.droppedTrips = group.dropped;
+  line.name = (route.shortName.empty() ? route.id : route.shortName) + ": " +
+              stationName(stops, stops.at(group.pattern.front())) + "->" +
+              stationName(stops, stops.at(group.pattern.back()));
+  for (const std::string& id : group.pattern) {
+    const auto [at, added] = stopIndex->emplace(id, static_cast<int>(out->stops.size()));
+    if (added) {
+      const FeedStop& stop = stops.at(id);
+      out->stops.push_back({id, stop.name, stop.parent.empty() ? id : stop.parent, stop.lat,
+                            stop.lon});
     }
-    const std::size_t n = group.pattern.size();
-    double running = 0.0;
-    for (std::size_t s = 0; s < n; ++s) {
-      std::vector<int> dwells, runs;
-      for (const DayTrip* trip : group.kept) {
-        const std::vector<FeedStopTime>& times = *trip->times;
-        dwells.push_back(times[s].departure - times[s].arrival);
-        if (s + 1 < n) runs.push_back(times[s + 1].arrival - times[s].departure);
-      }
-      line.dwellMinutes.push_back(median(dwells) / 60.0);
-      if (s + 1 < n) {
-        line.runningMinutes.push_back(median(runs) / 60.0);
-        running += line.runningMinutes.back();
-        line.lengthKm += distanceKm(stops.at(group.pattern[s]), stops.at(group.pattern[s + 1]));
-      }
-    }
-    // A speed must be positive: a timetable of zero running time or a line of
-    // one place still gets one.
-    line.speed = std::max(line.lengthKm, 0.001) / (std::max(running, 0.1) / 60.0);
-    out->lines.push_back(std::move(line));
+    line.stops.push_back(at->second);
+  }
+  const std::size_t n = group.pattern.size();
+  double running = 0.0;
+  for (std::size_t s = 0; s < n; ++s) {
+    std::vector<int> dwells, runs;
     for (const DayTrip* trip : group.kept) {
-      TimetableTrip kept{trip->trip->id, trip->trip->blockId, static_cast<int>(l), {}, {}};
-      for (const FeedStopTime& time : *trip->times) {
-        kept.arrivals.push_back(time.arrival);
-        kept.departures.push_back(time.departure);
-      }
-      out->trips.push_back(std::move(kept));
+      const std::vector<FeedStopTime>& times = *trip->times;
+      dwells.push_back(times[s].departure - times[s].arrival);
+      if (s + 1 < n) runs.push_back(times[s + 1].arrival - times[s].departure);
+    }
+    line.dwellMinutes.push_back(median(dwells) / 60.0);
+    if (s + 1 < n) {
+      line.runningMinutes.push_back(median(runs) / 60.0);
+      running += line.runningMinutes.back();
+      line.lengthKm += distanceKm(stops.at(group.pattern[s]), stops.at(group.pattern[s + 1]));
     }
   }
+  // A speed must be positive: a timetable of zero running time or a line of
+  // one place still gets one.
+  line.speed = std::max(line.lengthKm, 0.001) / (std::max(running, 0.1) / 60.0);
+  out->lines.push_back(std::move(line));
+  for (const DayTrip* trip : group.kept) {
+    TimetableTrip kept{trip->trip->id, trip->trip->blockId, index, {}, {}};
+    for (const FeedStopTime& time : *trip->times) {
+      kept.arrivals.push_back(time.arrival);
+      kept.departures.push_back(time.departure);
+    }
+    out->trips.push_back(std::move(kept));
+  }
+}
+
+// Orders the trips by departure and derives the rotations and headways.
+void addRotationsAndHeadways(RouteTimetable* out) {
   std::stable_sort(out->trips.begin(), out->trips.end(),
                    [](const TimetableTrip& a, const TimetableTrip& b) {
                      if (a.departures.front() != b.departures.front()) {
@@ -279,7 +296,6 @@ bool extractRoute(const FeedFiles& feed, const std::string& wanted, int day,
                      }
                      return a.line < b.line;
                    });
-
   std::vector<ChainTrip> chainTripsIn;
   for (const TimetableTrip& trip : out->trips) {
     const TimetableLine& line = out->lines[trip.line];
@@ -289,7 +305,6 @@ bool extractRoute(const FeedFiles& feed, const std::string& wanted, int day,
     out->lastArrivalMinutes = std::max(out->lastArrivalMinutes, minutesOf(trip.arrivals.back()));
   }
   out->rotations = chainTrips(chainTripsIn);
-
   for (std::size_t l = 0; l < out->lines.size(); ++l) {
     std::vector<double> departures;
     for (const TimetableTrip& trip : out->trips) {
@@ -299,5 +314,30 @@ bool extractRoute(const FeedFiles& feed, const std::string& wanted, int day,
       out->headways.push_back(period);
     }
   }
+}
+
+}  // namespace
+
+bool extractRoute(const FeedFiles& feed, const std::string& wanted, int day,
+                  RouteTimetable* out, std::string* error) {
+  std::vector<FeedRoute> routes;
+  std::set<std::string> services;
+  if (!readRoutes(feed, &routes, error) || !findRoute(routes, wanted, &out->route, error) ||
+      !servicesOfDay(feed, day, &services, error)) {
+    return false;
+  }
+  out->day = day;
+  DayFeed dayFeed;
+  if (!readDay(feed, out->route.id, services, &dayFeed, error)) return false;
+  if (dayFeed.dayTrips.empty()) {
+    *error = "route '" + wanted + "' has no trips on " + isoDate(day);
+    return false;
+  }
+  std::map<std::string, int> stopIndex;
+  const std::vector<Group> groups = groupTrips(dayFeed);
+  for (std::size_t l = 0; l < groups.size(); ++l) {
+    addLine(groups[l], static_cast<int>(l), dayFeed.stops, &stopIndex, out);
+  }
+  addRotationsAndHeadways(out);
   return true;
 }
