@@ -34,7 +34,9 @@ std::vector<std::string> timetableNotes(const RouteTimetable& t) {
     }
     if (off > 0) {
       notes.push_back("line " + std::to_string(l) + ": " + trips(off) +
-                      " more than 5% faster or slower than the line's median times");
+                      " more than " +
+                      std::to_string(static_cast<int>(std::lround(kRunningTolerance * 100))) +
+                      "% faster or slower than the line's median times");
     }
   }
   return notes;
