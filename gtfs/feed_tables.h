@@ -1,0 +1,78 @@
+// The records korvel-gtfs takes from a feed's tables, and the readers that
+// check them. Times are seconds after the service day's start (they pass
+// 86400 after midnight); dates are serial day numbers (gtfs_time.h). Every
+// reader returns false with `error` set to "FILE:LINE: what is wrong", or
+// "FEED: the feed has no FILE" for a missing required file.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "gtfs/feed_files.h"
+
+struct FeedRoute {
+  std::string id;
+  std::string shortName;
+  std::string longName;
+  std::string colour;  // "RRGGBB" or ""
+  std::string type;    // route_type as written (0 tram, 3 bus, ...)
+};
+
+struct FeedTrip {
+  std::string id;
+  std::string routeId;
+  std::string serviceId;
+  std::string blockId;   // "" when the feed gives none
+  std::string headsign;
+  int direction = -1;    // direction_id 0 or 1; -1 when the feed gives none
+};
+
+struct FeedStopTime {
+  int sequence = 0;
+  int arrival = -1;    // -1: not given (a stop between timepoints)
+  int departure = -1;
+  std::string stopId;
+};
+
+struct FeedStop {
+  std::string id;
+  std::string name;
+  std::string parent;  // parent_station, "" if none
+  double lat = 0.0;
+  double lon = 0.0;
+};
+
+struct FeedCalendar {
+  std::string serviceId;
+  bool weekdays[7] = {};  // Monday first
+  int start = 0;          // first and last day, both included
+  int end = 0;
+};
+
+struct FeedCalendarDate {
+  std::string serviceId;
+  int day = 0;
+  int exception = 0;  // 1 service added on that day, 2 removed
+};
+
+bool readRoutes(const FeedFiles& feed, std::vector<FeedRoute>* routes, std::string* error);
+
+// Trips of the route `routeId`, or of all routes when it is empty.
+bool readTrips(const FeedFiles& feed, const std::string& routeId,
+               std::vector<FeedTrip>* trips, std::string* error);
+
+// The stop times of the trips in `tripIds`, by trip, in stop_sequence order.
+bool readStopTimes(const FeedFiles& feed, const std::set<std::string>& tripIds,
+                   std::map<std::string, std::vector<FeedStopTime>>* stopTimes,
+                   std::string* error);
+
+// The stops with ids in `stopIds` and their parent stations; each needs a
+// position.
+bool readStops(const FeedFiles& feed, const std::set<std::string>& stopIds,
+               std::map<std::string, FeedStop>* stops, std::string* error);
+
+// calendar.txt and calendar_dates.txt; either may be absent, not both.
+bool readCalendars(const FeedFiles& feed, std::vector<FeedCalendar>* calendars,
+                   std::vector<FeedCalendarDate>* dates, std::string* error);

@@ -1,0 +1,72 @@
+// korvel-gtfs: turns one route of a GTFS feed into a Korvel scenario file for
+// that route's service on one day, or lists the feed's routes.
+//
+// The feed is read and checked whole before anything is written, and the
+// file is replaced only once it is complete, so a failure never leaves an
+// output file behind. Exit status: 0 done, 1 the file could not be written,
+// 2 bad options or a feed that does not give the route on that day.
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "gtfs/feed_files.h"
+#include "gtfs/options.h"
+#include "gtfs/output_file.h"
+#include "gtfs/route_list.h"
+#include "gtfs/route_timetable.h"
+#include "gtfs/scenario_writer.h"
+#include "gtfs/timetable_checks.h"
+
+namespace {
+
+constexpr const char* kProgram = "korvel-gtfs";
+constexpr int kOutputFailed = 1;
+constexpr int kBadInput = 2;
+
+int fail(int status, const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  GtfsOptions options;
+  std::string error;
+  if (!parseGtfsOptions(argc, argv, &options, &error)) {
+    return fail(kBadInput, error + "\nTry 'korvel-gtfs --help' for more information.");
+  }
+  if (options.help) {
+    std::cout << kGtfsUsage;
+    return std::cout.flush() ? 0 : kOutputFailed;
+  }
+  FeedFiles feed;
+  if (!loadFeedFiles(options.feed, &feed, &error)) return fail(kBadInput, error);
+
+  if (options.listRoutes) {
+    if (!listRoutes(feed, options.day, std::cout, &error)) return fail(kBadInput, error);
+    return std::cout.flush() ? 0 : fail(kOutputFailed, "cannot write the list");
+  }
+
+  RouteTimetable timetable;
+  if (!extractRoute(feed, options.route, options.day, &timetable, &error)) {
+    return fail(kBadInput, error);
+  }
+  for (const std::string& note : timetableNotes(timetable)) {
+    std::fprintf(stderr, "%s: note: %s\n", kProgram, note.c_str());
+  }
+  std::string source = options.feed;
+  while (source.size() > 1 && source.back() == '/') source.pop_back();
+  source = source.substr(source.find_last_of('/') + 1);
+  if (!writeWholeFile(options.output,
+                      [&](std::ostream& out) { writeScenario(out, timetable, source); },
+                      &error)) {
+    return fail(kOutputFailed, error);
+  }
+  std::printf("%s: route %s on %s: %zu lines, %zu stops, %zu trips, %zu vehicles\n",
+              options.output.c_str(), options.route.c_str(), options.date.c_str(),
+              timetable.lines.size(), timetable.stops.size(), timetable.trips.size(),
+              timetable.rotations.size());
+  return 0;
+}

@@ -1,0 +1,24 @@
+// korvel-gtfs's command line, GNU style:
+//   korvel-gtfs FEED --route ID --date YYYY-MM-DD -o FILE
+//   korvel-gtfs FEED --list-routes [--date YYYY-MM-DD]
+// Long options may be abbreviated; options and FEED may come in any order,
+// and "--" ends the options.
+#pragma once
+
+#include <string>
+
+struct GtfsOptions {
+  std::string feed;    // a .zip or a folder
+  std::string route;   // route_id, or a route_short_name only one route has
+  std::string date;    // as given; checked by parseIsoDate
+  int day = -1;        // the date as a serial day, -1 when none was given
+  std::string output;  // the scenario file to write
+  bool listRoutes = false;
+  bool help = false;
+};
+
+extern const char* const kGtfsUsage;
+
+// Returns true iff the arguments are valid; else sets `error` to what is
+// wrong with them. Not reentrant (getopt's state is global).
+bool parseGtfsOptions(int argc, char** argv, GtfsOptions* options, std::string* error);

@@ -1,0 +1,343 @@
+#include "gtfs/route_timetable.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "gtfs/gtfs_time.h"
+#include "gtfs/headway_periods.h"
+#include "gtfs/rotations.h"
+#include "gtfs/service_days.h"
+
+namespace {
+
+constexpr double kEarthRadiusKm = 6371.0;
+constexpr double kPi = 3.14159265358979323846;
+
+// Straight-line distance, equirectangular around the two points' mean
+// latitude: the error is far below a stop spacing.
+double distanceKm(const FeedStop& a, const FeedStop& b) {
+  const double toRadians = kPi / 180.0;
+  const double x = (b.lon - a.lon) * toRadians * std::cos((a.lat + b.lat) / 2.0 * toRadians);
+  const double y = (b.lat - a.lat) * toRadians;
+  return kEarthRadiusKm * std::sqrt(x * x + y * y);
+}
+
+double median(std::vector<int> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+struct DayTrip {
+  const FeedTrip* trip;
+  std::vector<FeedStopTime>* times;
+  std::vector<std::string> pattern;  // stop ids in order
+};
+
+// Fills the times a feed leaves out between timepoints, in proportion to the
+// straight-line distance, and an arrival or departure given alone.
+bool fillTimes(const std::string& tripId, std::vector<FeedStopTime>* times,
+               const std::map<std::string, FeedStop>& stops, std::string* error) {
+  for (FeedStopTime& time : *times) {
+    if (time.arrival < 0) time.arrival = time.departure;
+    if (time.departure < 0) time.departure = time.arrival;
+  }
+  if (times->front().departure < 0 || times->back().arrival < 0) {
+    *error = "stop_times.txt: trip '" + tripId + "' has no time at its " +
+             (times->front().departure < 0 ? "first" : "last") + " stop";
+    return false;
+  }
+  std::size_t known = 0;
+  for (std::size_t i = 1; i < times->size(); ++i) {
+    if ((*times)[i].arrival < 0) continue;
+    double total = 0.0;
+    std::vector<double> along(i - known + 1, 0.0);
+    for (std::size_t j = known + 1; j <= i; ++j) {
+      total += distanceKm(stops.at((*times)[j - 1].stopId), stops.at((*times)[j].stopId));
+      along[j - known] = total;
+    }
+    const int from = (*times)[known].departure;
+    const int span = (*times)[i].arrival - from;
+    for (std::size_t j = known + 1; j < i; ++j) {
+      const double share = total > 0.0 ? along[j - known] / total
+                                       : static_cast<double>(j - known) / (i - known);
+      (*times)[j].arrival = (*times)[j].departure =
+          from + static_cast<int>(std::lround(share * span));
+    }
+    known = i;
+  }
+  // Running or dwell times below zero cannot be run; the feed is wrong.
+  for (std::size_t i = 0; i < times->size(); ++i) {
+    const FeedStopTime& time = (*times)[i];
+    if (time.departure < time.arrival || (i > 0 && time.arrival < (*times)[i - 1].departure)) {
+      *error = "stop_times.txt: trip '" + tripId + "' goes back in time at stop_sequence " +
+               std::to_string(time.sequence);
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string stationName(const std::map<std::string, FeedStop>& stops, const FeedStop& stop) {
+  const auto parent = stops.find(stop.parent);
+  if (parent != stops.end() && !parent->second.name.empty()) return parent->second.name;
+  return stop.name.empty() ? stop.id : stop.name;
+}
+
+}  // namespace
+
+bool findRoute(const std::vector<FeedRoute>& routes, const std::string& wanted,
+               FeedRoute* route, std::string* error) {
+  for (const FeedRoute& candidate : routes) {
+    if (candidate.id == wanted) {
+      *route = candidate;
+      return true;
+    }
+  }
+  std::vector<const FeedRoute*> named;
+  for (const FeedRoute& candidate : routes) {
+    if (candidate.shortName == wanted) named.push_back(&candidate);
+  }
+  if (named.size() == 1) {
+    *route = *named[0];
+    return true;
+  }
+  if (named.empty()) {
+    *error = "the feed has no route '" + wanted + "' (--list-routes lists its routes)";
+  } else {
+    *error = "route '" + wanted + "' is ambiguous: the short name of routes";
+    for (const FeedRoute* candidate : named) *error += " '" + candidate->id + "'";
+    *error += "; give a route_id";
+  }
+  return false;
+}
+
+namespace {
+
+// The route's trips on the day with their stop times and stops; the records
+// own what DayTrip points to.
+struct DayFeed {
+  std::vector<FeedTrip> trips;
+  std::map<std::string, std::vector<FeedStopTime>> stopTimes;
+  std::map<std::string, FeedStop> stops;
+  std::vector<DayTrip> dayTrips;  // trips of two stops or more, in trips.txt order
+  bool everyDirection = true;     // every trip gives a direction_id
+};
+
+// The services on `day`, which must lie within the feed's calendars.
+bool servicesOfDay(const FeedFiles& feed, int day, std::set<std::string>* services,
+                   std::string* error) {
+  std::vector<FeedCalendar> calendars;
+  std::vector<FeedCalendarDate> dates;
+  if (!readCalendars(feed, &calendars, &dates, error)) return false;
+  int first = 0, last = 0;
+  if (!feedDays(calendars, dates, &first, &last)) {
+    *error = feed.name + ": the feed's calendars name no day";
+    return false;
+  }
+  if (day < first || day > last) {
+    *error = isoDate(day) + " is outside the feed's dates, " + isoDate(first) + " to " +
+             isoDate(last);
+    return false;
+  }
+  *services = servicesOn(day, calendars, dates);
+  return true;
+}
+
+bool readDay(const FeedFiles& feed, const std::string& routeId,
+             const std::set<std::string>& services, DayFeed* day, std::string* error) {
+  std::vector<FeedTrip> allTrips;
+  if (!readTrips(feed, routeId, &allTrips, error)) return false;
+  std::set<std::string> tripIds;
+  for (FeedTrip& trip : allTrips) {
+    if (services.count(trip.serviceId) > 0 && tripIds.insert(trip.id).second) {
+      day->trips.push_back(std::move(trip));
+    }
+  }
+  if (!readStopTimes(feed, tripIds, &day->stopTimes, error)) return false;
+  std::set<std::string> stopIds;
+  for (const auto& entry : day->stopTimes) {
+    for (const FeedStopTime& time : entry.second) stopIds.insert(time.stopId);
+  }
+  if (!readStops(feed, stopIds, &day->stops, error)) return false;
+  // A trip of fewer than two stops goes nowhere; it is left out.
+  for (const FeedTrip& trip : day->trips) {
+    const auto found = day->stopTimes.find(trip.id);
+    if (found == day->stopTimes.end() || found->second.size() < 2) continue;
+    if (!fillTimes(trip.id, &found->second, day->stops, error)) return false;
+    DayTrip dayTrip{&trip, &found->second, {}};
+    for (const FeedStopTime& time : found->second) dayTrip.pattern.push_back(time.stopId);
+    day->dayTrips.push_back(std::move(dayTrip));
+    day->everyDirection = day->everyDirection && trip.direction >= 0;
+  }
+  return true;
+}
+
+// The trips of one line to be: its pattern's and those left out.
+struct Group {
+  int direction = -1;
+  std::vector<std::string> pattern;
+  std::vector<const DayTrip*> kept;
+  int dropped = 0;
+  int firstDeparture = 0;
+};
+
+// Directions, or each pattern its own group when a trip lacks a direction;
+// directions in order, patterns by number of trips, then first departure.
+std::vector<Group> groupTrips(const DayFeed& day) {
+  std::map<std::string, std::vector<const DayTrip*>> members;
+  for (const DayTrip& trip : day.dayTrips) {
+    std::string key;
+    if (day.everyDirection) {
+      key = std::to_string(trip.trip->direction);
+    } else {
+      for (const std::string& stop : trip.pattern) key += stop + '\n';
+    }
+    members[key].push_back(&trip);
+  }
+  std::vector<Group> groups;
+  for (const auto& entry : members) {
+    const std::vector<const DayTrip*>& trips = entry.second;
+    std::map<std::vector<std::string>, int> counts;
+    for (const DayTrip* trip : trips) ++counts[trip->pattern];
+    // The most frequent pattern; a tie goes to the longer, then to the one
+    // trips.txt names first.
+    const std::vector<std::string>* best = nullptr;
+    for (const DayTrip* trip : trips) {
+      const int count = counts[trip->pattern];
+      if (best == nullptr || count > counts[*best] ||
+          (count == counts[*best] && trip->pattern.size() > best->size())) {
+        best = &trip->pattern;
+      }
+    }
+    Group group;
+    group.direction = day.everyDirection ? trips.front()->trip->direction : -1;
+    group.pattern = *best;
+    for (const DayTrip* trip : trips) {
+      if (trip->pattern == *best) {
+        group.kept.push_back(trip);
+      } else {
+        ++group.dropped;
+      }
+    }
+    group.firstDeparture = group.kept.front()->times->front().departure;
+    for (const DayTrip* trip : group.kept) {
+      group.firstDeparture = std::min(group.firstDeparture, trip->times->front().departure);
+    }
+    groups.push_back(std::move(group));
+  }
+  std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
+    if (a.direction != b.direction) return a.direction < b.direction;
+    if (a.kept.size() != b.kept.size()) return a.kept.size() > b.kept.size();
+    return a.firstDeparture < b.firstDeparture;
+  });
+  return groups;
+}
+
+// Adds the group as line number `index`: its stops (those not yet known),
+// running and dwell times, speed and trips.
+void addLine(const Group& group, int index, const std::map<std::string, FeedStop>& stops,
+             std::map<std::string, int>* stopIndex, RouteTimetable* out) {
+  const FeedRoute& route = out->route;
+  TimetableLine line;
+  line.direction = group.direction;
+  line.trips = static_cast<int>(group.kept.size());
+  line.droppedTrips = group.dropped;
+  line.name = (route.shortName.empty() ? route.id : route.shortName) + ": " +
+              stationName(stops, stops.at(group.pattern.front())) + "->" +
+              stationName(stops, stops.at(group.pattern.back()));
+  for (const std::string& id : group.pattern) {
+    const auto [at, added] = stopIndex->emplace(id, static_cast<int>(out->stops.size()));
+    if (added) {
+      const FeedStop& stop = stops.at(id);
+      out->stops.push_back({id, stop.name, stop.parent.empty() ? id : stop.parent, stop.lat,
+                            stop.lon});
+    }
+    line.stops.push_back(at->second);
+  }
+  const std::size_t n = group.pattern.size();
+  double running = 0.0;
+  for (std::size_t s = 0; s < n; ++s) {
+    std::vector<int> dwells, runs;
+    for (const DayTrip* trip : group.kept) {
+      const std::vector<FeedStopTime>& times = *trip->times;
+      dwells.push_back(times[s].departure - times[s].arrival);
+      if (s + 1 < n) runs.push_back(times[s + 1].arrival - times[s].departure);
+    }
+    line.dwellMinutes.push_back(median(dwells) / 60.0);
+    if (s + 1 < n) {
+      line.runningMinutes.push_back(median(runs) / 60.0);
+      running += line.runningMinutes.back();
+      line.lengthKm += distanceKm(stops.at(group.pattern[s]), stops.at(group.pattern[s + 1]));
+    }
+  }
+  // A speed must be positive: a timetable of zero running time or a line of
+  // one place still gets one.
+  line.speed = std::max(line.lengthKm, 0.001) / (std::max(running, 0.1) / 60.0);
+  out->lines.push_back(std::move(line));
+  for (const DayTrip* trip : group.kept) {
+    TimetableTrip kept{trip->trip->id, trip->trip->blockId, index, {}, {}};
+    for (const FeedStopTime& time : *trip->times) {
+      kept.arrivals.push_back(time.arrival);
+      kept.departures.push_back(time.departure);
+    }
+    out->trips.push_back(std::move(kept));
+  }
+}
+
+// Orders the trips by departure and derives the rotations and headways.
+void addRotationsAndHeadways(RouteTimetable* out) {
+  std::stable_sort(out->trips.begin(), out->trips.end(),
+                   [](const TimetableTrip& a, const TimetableTrip& b) {
+                     if (a.departures.front() != b.departures.front()) {
+                       return a.departures.front() < b.departures.front();
+                     }
+                     return a.line < b.line;
+                   });
+  std::vector<ChainTrip> chainTripsIn;
+  for (const TimetableTrip& trip : out->trips) {
+    const TimetableLine& line = out->lines[trip.line];
+    chainTripsIn.push_back({trip.blockId, trip.departures.front(), trip.arrivals.back(),
+                            out->stops[line.stops.front()].station,
+                            out->stops[line.stops.back()].station});
+    out->lastArrivalMinutes = std::max(out->lastArrivalMinutes, minutesOf(trip.arrivals.back()));
+  }
+  out->rotations = chainTrips(chainTripsIn);
+  for (std::size_t l = 0; l < out->lines.size(); ++l) {
+    std::vector<double> departures;
+    for (const TimetableTrip& trip : out->trips) {
+      if (trip.line == static_cast<int>(l)) departures.push_back(minutesOf(trip.departures.front()));
+    }
+    for (const HeadwayPeriod& period : headwayPeriods(static_cast<int>(l), departures)) {
+      out->headways.push_back(period);
+    }
+  }
+}
+
+}  // namespace
+
+bool extractRoute(const FeedFiles& feed, const std::string& wanted, int day,
+                  RouteTimetable* out, std::string* error) {
+  std::vector<FeedRoute> routes;
+  std::set<std::string> services;
+  if (!readRoutes(feed, &routes, error) || !findRoute(routes, wanted, &out->route, error) ||
+      !servicesOfDay(feed, day, &services, error)) {
+    return false;
+  }
+  out->day = day;
+  DayFeed dayFeed;
+  if (!readDay(feed, out->route.id, services, &dayFeed, error)) return false;
+  if (dayFeed.dayTrips.empty()) {
+    *error = "route '" + wanted + "' has no trips on " + isoDate(day);
+    return false;
+  }
+  std::map<std::string, int> stopIndex;
+  const std::vector<Group> groups = groupTrips(dayFeed);
+  for (std::size_t l = 0; l < groups.size(); ++l) {
+    addLine(groups[l], static_cast<int>(l), dayFeed.stops, &stopIndex, out);
+  }
+  addRotationsAndHeadways(out);
+  return true;
+}

@@ -1,0 +1,76 @@
+// One route's service on one day, taken from a feed: the plain record that
+// korvel-gtfs writes as a scenario. Each direction of the route is a line
+// (direction_id; without it, each stop pattern is a line) whose stops are
+// its most frequent pattern; trips of other patterns are left out and
+// counted. Minutes count from the service day's start, so trips after
+// midnight stay above 1440.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "gtfs/feed_files.h"
+#include "gtfs/feed_tables.h"
+
+struct TimetableStop {
+  std::string id;    // the platform's stop_id, never its parent station
+  std::string name;
+  std::string station;  // parent_station, else the stop's own id
+  double lat = 0.0;
+  double lon = 0.0;
+};
+
+struct TimetableLine {
+  int direction = -1;    // direction_id, -1 when the feed gives none
+  std::string name;      // "SHORT: FIRST->LAST", station names where known
+  std::vector<int> stops;               // indices into RouteTimetable::stops
+  std::vector<double> runningMinutes;   // per arc: median over the day's trips of
+                                        // arrival at the next stop - departure
+  std::vector<double> dwellMinutes;     // per stop: median departure - arrival
+  double lengthKm = 0.0;                // straight lines between the stops
+  double speed = 0.0;                   // km/h: lengthKm / total running time
+  int trips = 0;                        // trips put into service
+  int droppedTrips = 0;                 // trips of this group with another pattern
+};
+
+struct TimetableTrip {
+  std::string id;
+  std::string blockId;
+  int line = 0;
+  std::vector<int> arrivals;    // seconds, one per stop of the line; gaps in the
+  std::vector<int> departures;  // feed are filled by distance between timepoints
+};
+
+struct HeadwayPeriod {
+  int line = 0;
+  double from = 0.0;     // minutes: the departure opening the period
+  double to = 0.0;       // the departure closing it
+  double minutes = 0.0;  // mean scheduled headway within it
+};
+
+struct RouteTimetable {
+  FeedRoute route;
+  int day = 0;
+  std::vector<TimetableStop> stops;  // in order of first use by the lines
+  std::vector<TimetableLine> lines;
+  std::vector<TimetableTrip> trips;  // by first departure
+  std::vector<std::vector<int>> rotations;  // trip indices in running order; one
+                                            // per vehicle, by first departure
+  std::vector<HeadwayPeriod> headways;      // by line, then time
+  double lastArrivalMinutes = 0.0;          // end of the day's last trip
+};
+
+// Finds the route by route_id, else by a route_short_name that only one route
+// has. Returns false with `error` set when there is none.
+bool findRoute(const std::vector<FeedRoute>& routes, const std::string& wanted,
+               FeedRoute* route, std::string* error);
+
+// Takes route `wanted` on `day` from the feed. Returns false with `error` set
+// (the message korvel-gtfs prints after its name) when a file or column is
+// missing or bad, the route is unknown, the day lies outside the feed's
+// calendars or the route has no trips on it.
+bool extractRoute(const FeedFiles& feed, const std::string& wanted, int day,
+                  RouteTimetable* timetable, std::string* error);
+
+// Minutes from seconds, as the scenario writes them.
+inline double minutesOf(int seconds) { return seconds / 60.0; }

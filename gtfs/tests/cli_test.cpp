@@ -1,0 +1,219 @@
+// korvel-gtfs as a user runs it: the real program in a shell, its exit
+// status, its messages and the files it leaves.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <zip.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "gtfs/route_list.h"
+#include "gtfs/tests/tiny_feed.h"
+#include "report/tests/temp_dir.h"
+
+namespace {
+
+const std::string kCanberra = std::string(KORVEL_TEST_DATA) + "/gtfs/canberra-light-rail.zip";
+
+struct Result {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Runs `arguments` of korvel-gtfs in `dir`; "CANBERRA" stands for the feed.
+Result run(const TempDir& dir, std::string arguments) {
+  static const TempDir io;
+  if (const std::size_t at = arguments.find("CANBERRA"); at != std::string::npos) {
+    arguments.replace(at, 8, "'" + kCanberra + "'");
+  }
+  const std::string line = "cd '" + dir.path() + "' && '" KORVEL_GTFS_PATH "' " + arguments +
+                           " >'" + io.file("out") + "' 2>'" + io.file("err") + "'";
+  const int raw = std::system(line.c_str());
+  Result result;
+  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  result.out = contents(io.file("out"));
+  result.err = contents(io.file("err"));
+  return result;
+}
+
+void writeFolder(const std::string& path, const FeedFiles& feed) {
+  std::filesystem::create_directory(path);
+  for (const auto& [name, text] : feed.texts) std::ofstream(path + "/" + name) << text;
+}
+
+void writeZip(const std::string& path, const FeedFiles& feed) {
+  int code = 0;
+  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  ASSERT_NE(archive, nullptr);
+  for (const auto& [name, text] : feed.texts) {
+    zip_source_t* source = zip_source_buffer(archive, text.data(), text.size(), 0);
+    ASSERT_GE(zip_file_add(archive, ("feed/" + name).c_str(), source, 0), 0);
+  }
+  ASSERT_EQ(zip_close(archive), 0);
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(GtfsCliTest, RouteOneOnAMonday) {
+  TempDir dir;
+  const Result r = run(dir, "CANBERRA --route 1 --date 2024-03-04 -o line1.toml");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "line1.toml: route 1 on 2024-03-04: 2 lines, 26 stops, 238 trips, 16 vehicles\n");
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"line1.toml"}));
+  const std::vector<std::string> lines = linesOf(contents(dir.file("line1.toml")));
+  // Exactly the agreed keys, each table as often as expected.
+  std::map<std::string, int> keys;
+  std::string table;
+  for (const std::string& line : lines) {
+    if (line.empty() || line[0] == '#') continue;
+    if (line[0] == '[') {
+      table = line;
+      ++keys[line];
+      continue;
+    }
+    ++keys[table + " " + line.substr(0, line.find(" = "))];
+  }
+  const std::map<std::string, int> expected = {
+      {"[day]", 1}, {"[day] end", 1},
+      {"[[stops]]", 26}, {"[[stops]] number", 26}, {"[[stops]] name", 26},
+      {"[[stops]] lat", 26}, {"[[stops]] lon", 26},
+      {"[[lines]]", 2}, {"[[lines]] number", 2}, {"[[lines]] route", 2}, {"[[lines]] name", 2},
+      {"[[lines]] colour", 2}, {"[[lines]] stops", 2}, {"[[lines]] running_minutes", 2},
+      {"[[lines]] dwell_minutes", 2},
+      {"[[vehicles]]", 16}, {"[[vehicles]] number", 16}, {"[[vehicles]] speed", 16},
+      {"[[vehicles]] rotation", 16}, {"[[vehicles]] departures", 16},
+      {"[[dispatch]]", 16}, {"[[dispatch]] from", 16}, {"[[dispatch]] to", 16},
+      {"[[dispatch]] vehicle", 16},
+      {"[[headways]]", 10}, {"[[headways]] line", 10}, {"[[headways]] from", 10},
+      {"[[headways]] to", 10}, {"[[headways]] minutes", 10},
+  };
+  EXPECT_EQ(keys, expected);
+  const auto has = [&lines](const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  };
+  EXPECT_TRUE(has("end = 1435.0"));
+  EXPECT_TRUE(has("name = \"1: Alinga Street->Gungahlin Place\""));
+  EXPECT_TRUE(has("colour = [0.741, 0.0, 0.129]"));  // BD0021
+  EXPECT_TRUE(has("from = 359.95"));
+  EXPECT_TRUE(has("to = 360.05"));
+}
+
+TEST(GtfsCliTest, ListRoutes) {
+  TempDir dir;
+  const Result all = run(dir, "CANBERRA --list-routes");
+  EXPECT_EQ(all.status, 0) << all.err;
+  EXPECT_EQ(all.out, std::string(kRouteListHeader) +
+                         "ACTO001\t1\tAlinga Street - Gungahlin Place\t0\t2042\n"
+                         "NIS\tNIS\tNot in Service\t0\t0\n"
+                         "X1\tX1\tSandford Street - Gungahlin Place\t0\t122\n"
+                         "X2\tX2\tEPIC - Alinga Street\t0\t50\n");
+  const Result monday = run(dir, "-l CANBERRA --date=2024-03-04");
+  EXPECT_EQ(monday.status, 0) << monday.err;
+  EXPECT_EQ(linesOf(monday.out)[1], "ACTO001\t1\tAlinga Street - Gungahlin Place\t0\t238");
+  const Result outside = run(dir, "-l CANBERRA --date=2025-03-03");
+  EXPECT_EQ(outside.status, 2);
+  EXPECT_EQ(outside.err, "korvel-gtfs: 2025-03-03 is outside the feed's dates, 2024-02-12 to 2024-12-27\n");
+  EXPECT_EQ(outside.out, "");
+  EXPECT_TRUE(dir.names().empty());
+}
+
+// Each a clear message, exit status 2 and no output file.
+TEST(GtfsCliTest, FeedsThatDoNotGiveTheRoute) {
+  TempDir dir;
+  FeedFiles noStops = tinyFeed();
+  noStops.texts.erase("stops.txt");
+  writeFolder(dir.file("no-stops"), noStops);
+  writeZip(dir.file("no-stops.zip"), noStops);
+  FeedFiles noColumn = tinyFeed();
+  noColumn.texts["stop_times.txt"] = "trip_id,stop_id,arrival_time,departure_time\n";
+  writeFolder(dir.file("no-column"), noColumn);
+  std::ofstream(dir.file("text.zip")) << "not a zip\n";
+  struct Case {
+    const char* arguments;
+    const char* message;
+  } cases[] = {
+      {"CANBERRA --route NIS --date 2024-03-04", "route 'NIS' has no trips on 2024-03-04"},
+      {"CANBERRA --route 9 --date 2024-03-04",
+       "the feed has no route '9' (--list-routes lists its routes)"},
+      {"CANBERRA --route 1 --date 2025-03-03",
+       "2025-03-03 is outside the feed's dates, 2024-02-12 to 2024-12-27"},
+      {"CANBERRA --route 1 --date 2024-02-11",
+       "2024-02-11 is outside the feed's dates, 2024-02-12 to 2024-12-27"},
+      {"no-stops --route R --date 2024-01-03", "no-stops: the feed has no stops.txt"},
+      {"no-stops.zip --route R --date 2024-01-03", "no-stops.zip: the feed has no stops.txt"},
+      {"no-column --route R --date 2024-01-03",
+       "stop_times.txt: the required column 'stop_sequence' is missing"},
+      {"missing.zip --route 1 --date 2024-03-04",
+       "cannot open 'missing.zip': No such file or directory"},
+      {"text.zip --route 1 --date 2024-03-04", "cannot open 'text.zip': Not a zip archive"},
+  };
+  for (const Case& c : cases) {
+    const Result r = run(dir, std::string(c.arguments) + " -o out.toml");
+    EXPECT_EQ(r.status, 2) << c.arguments;
+    EXPECT_EQ(r.err, std::string("korvel-gtfs: ") + c.message + "\n") << c.arguments;
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out.toml"))) << c.arguments;
+  }
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"no-column", "no-stops", "no-stops.zip",
+                                                   "text.zip"}));
+}
+
+TEST(GtfsCliTest, OptionsAndOutputs) {
+  TempDir dir;
+  struct Case {
+    const char* arguments;
+    const char* message;
+  } cases[] = {
+      {"", "no FEED given"},
+      {"CANBERRA --date 2024-03-04 -o out.toml", "--route is missing"},
+      {"CANBERRA --route 1 -o out.toml", "--date is missing"},
+      {"CANBERRA --route 1 --date 2024-03-04", "-o FILE is missing"},
+      {"CANBERRA --route 1 --date 4.3.2024 -o out.toml",
+       "date '4.3.2024' is not a date (YYYY-MM-DD)"},
+      {"CANBERRA --route", "option '--route' needs an argument"},
+      {"CANBERRA --frobnicate", "unrecognised option '--frobnicate'"},
+      {"CANBERRA other.zip -l", "one feed at a time: unexpected 'other.zip'"},
+  };
+  for (const Case& c : cases) {
+    const Result r = run(dir, c.arguments);
+    EXPECT_EQ(r.status, 2) << c.arguments;
+    EXPECT_EQ(r.err, std::string("korvel-gtfs: ") + c.message +
+                         "\nTry 'korvel-gtfs --help' for more information.\n");
+  }
+  const Result help = run(dir, "--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Usage: korvel-gtfs FEED --route ID --date YYYY-MM-DD -o FILE\n", 0), 0u);
+
+  // A folder feed, an existing file replaced whole, one that cannot be written.
+  writeFolder(dir.file("tiny"), tinyFeed());
+  std::ofstream(dir.file("out.toml")) << "an earlier scenario\n";
+  const Result tiny = run(dir, "tiny/ -r 7 -d 2024-01-03 --output=out.toml");
+  EXPECT_EQ(tiny.status, 0) << tiny.err;
+  EXPECT_EQ(tiny.err,
+            "korvel-gtfs: note: line 0 (7: Alpha->Gamma) leaves out 1 trip of other stop patterns\n");
+  EXPECT_EQ(contents(dir.file("out.toml")).rfind("# Route 7 (R, Alpha - Gamma) on 2024-01-03, from the feed tiny.\n", 0), 0u);
+  const Result nowhere = run(dir, "tiny -r 7 -d 2024-01-03 -o nowhere/out.toml");
+  EXPECT_EQ(nowhere.status, 1);
+  EXPECT_EQ(nowhere.err.substr(nowhere.err.find('\n') + 1),
+            "korvel-gtfs: cannot write 'nowhere/out.toml': No such file or directory\n");
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"out.toml", "tiny"}));
+}
+
+}  // namespace

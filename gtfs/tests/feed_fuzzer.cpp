@@ -1,0 +1,43 @@
+// libFuzzer target: arbitrary bytes as one table of the tiny feed (the first
+// byte picks which), read, taken apart for route "R" on a weekday and on a
+// Saturday, listed and written as a scenario. Bad input must end in an error
+// message, never in a crash or a sanitizer report.
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+#include "gtfs/csv_reader.h"
+#include "gtfs/feed_files.h"
+#include "gtfs/route_list.h"
+#include "gtfs/route_timetable.h"
+#include "gtfs/scenario_writer.h"
+#include "gtfs/tests/tiny_feed.h"
+#include "gtfs/timetable_checks.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
+  std::vector<std::vector<std::string>> records;
+  std::string error;
+  splitCsv(text, &records, &error);
+
+  FeedFiles feed = tinyFeed();
+  constexpr std::size_t kFiles = std::size(kFeedFileNames);
+  const char* file = kFeedFileNames[data[0] % kFiles];
+  if (data[0] / kFiles % 2 == 1) {
+    feed.texts.erase(file);
+  } else {
+    feed.texts[file] = text;
+  }
+  std::ostringstream out;
+  listRoutes(feed, -1, out, &error);
+  for (int day : {19725, 19728}) {  // 2024-01-03, a Wednesday; 2024-01-06, a Saturday
+    RouteTimetable timetable;
+    if (extractRoute(feed, "R", day, &timetable, &error)) {
+      timetableNotes(timetable);
+      writeScenario(out, timetable, "fuzz");
+    }
+  }
+  return 0;
+}
