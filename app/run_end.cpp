@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "app/standard_descriptors.h"
 #include "model/simulation.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -50,7 +51,8 @@ int finishRun(const Simulation& simulation, std::ostream& out, std::ostream& err
 
 void endRun(const Simulation& simulation) {
   ending = true;
-  const int status = finishRun(simulation, std::cout, std::cerr);
+  int status = finishRun(simulation, std::cout, std::cerr);
+  if (standardErrorWasClosed()) status = 1;
   checkLeaksBeforeExit();
   std::exit(status);
 }

@@ -17,7 +17,8 @@ int finishRun(const Simulation& simulation, std::ostream& out, std::ostream& err
 // must not end the run a second time.
 bool runEnding();
 
-// finishRun on standard output and standard error, then exit with its status.
+// finishRun on standard output and standard error, then exit with its
+// status; with 1 also if standard error was closed at start-up.
 [[noreturn]] void endRun(const Simulation& simulation);
 
 // For a failure no callback could recover from: reports `why`, writes the
