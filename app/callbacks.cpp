@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "app/commands.h"
+#include "app/ending_signals.h"
 #include "app/frame_cycle.h"
 #include "app/line_menu.h"
 #include "app/run_end.h"
@@ -28,6 +29,12 @@ void guarded(Body body) noexcept {
   }
 }
 
+// Ends the run if a signal asked for it since the last callback.
+void endRunOnSignal() {
+  const int signal = caughtEndingSignal();
+  if (signal != 0) endRun(theShell.simulation, signalExitStatus(signal));
+}
+
 }  // namespace
 
 Shell::Shell()
@@ -38,6 +45,7 @@ Shell& processShell() { return theShell; }
 
 void onDisplay() {
   guarded([] {
+    endRunOnSignal();
     Shell& s = theShell;
     if (runFrameCycle(s.settings, s.simulation, s.menus) == FrameOutcome::RunOver) {
       endRun(s.simulation);
@@ -53,7 +61,10 @@ void onKeyboard(unsigned char key, int, int) {
 }
 
 void onTimer(int) {
-  guarded([] { timerTick(theShell.settings, theShell.simulation, onTimer); });
+  guarded([] {
+    endRunOnSignal();
+    timerTick(theShell.settings, theShell.simulation, onTimer);
+  });
 }
 
 void onMainMenu(int value) {

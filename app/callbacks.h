@@ -23,6 +23,8 @@ struct Shell {
 // The process's one Shell (static storage).
 Shell& processShell();
 
+// The display and timer callbacks first end the run if an ending signal
+// was caught (app/ending_signals.h).
 void onDisplay();
 void onKeyboard(unsigned char key, int mouseX, int mouseY);
 void onTimer(int value);

@@ -49,10 +49,10 @@ int finishRun(const Simulation& simulation, std::ostream& out, std::ostream& err
   return 1;
 }
 
-void endRun(const Simulation& simulation) {
+void endRun(const Simulation& simulation, int doneStatus) {
   ending = true;
   int status = finishRun(simulation, std::cout, std::cerr);
-  if (standardErrorWasClosed()) status = 1;
+  if (status == 0) status = standardErrorWasClosed() ? 1 : doneStatus;
   checkLeaksBeforeExit();
   std::exit(status);
 }

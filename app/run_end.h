@@ -17,9 +17,11 @@ int finishRun(const Simulation& simulation, std::ostream& out, std::ostream& err
 // must not end the run a second time.
 bool runEnding();
 
-// finishRun on standard output and standard error, then exit with its
-// status; with 1 also if standard error was closed at start-up.
-[[noreturn]] void endRun(const Simulation& simulation);
+// finishRun on standard output and standard error, then exit: with
+// `doneStatus` (128 + the signal's number for a run a signal ended) if the
+// table was written, with 1 if not or if standard error was closed at
+// start-up.
+[[noreturn]] void endRun(const Simulation& simulation, int doneStatus = 0);
 
 // For a failure no callback could recover from: reports `why`, writes the
 // table as far as it goes and exits with status 1.

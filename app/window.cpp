@@ -3,6 +3,7 @@
 #include <GL/freeglut.h>
 
 #include "app/callbacks.h"
+#include "app/ending_signals.h"
 #include "app/timer.h"
 
 void openWindow(int* argc, char** argv) {
@@ -28,6 +29,7 @@ void runWindow(int* argc, char** argv) {
   glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
   glutCloseFunc(onWindowClose);
   glutMenuStatusFunc(onMenuStatus);
+  catchEndingSignals();
   glClearColor(0, 0, 0, 0);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
