@@ -10,6 +10,8 @@
 #include "app/line_menu.h"
 #include "app/run_end.h"
 #include "app/timer.h"
+#include "app/window_presence.h"
+#include "app/window_size.h"
 #include "model/built_in_network.h"
 
 namespace {
@@ -63,6 +65,7 @@ void onKeyboard(unsigned char key, int, int) {
 void onTimer(int) {
   guarded([] {
     endRunOnSignal();
+    if (theShell.windowHidden && !windowExists()) endRun(theShell.simulation);
     timerTick(theShell.settings, theShell.simulation, onTimer);
   });
 }
@@ -87,3 +90,7 @@ void onWindowClose() {
 void onMenuStatus(int status, int, int) {
   theShell.menus.inUse = status == GLUT_MENU_IN_USE;
 }
+
+void onReshape(int width, int height) { fitWindow(width, height); }
+
+void onWindowStatus(int state) { theShell.windowHidden = state == GLUT_HIDDEN; }
