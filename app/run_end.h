@@ -1,7 +1,8 @@
 // The end of a run, the same on every path: quit, the end of the day's
-// service, a closed window. The event table is the run's only output, so
-// every path writes it before the process ends, and a failed write is said
-// on standard error and ends the process with a non-zero status.
+// service, a closed window, a window another client destroyed, an ending
+// signal. The event table is the run's only output, so every path writes it
+// before the process ends, and a failed write is said on standard error and
+// ends the process with a non-zero status.
 #pragma once
 
 #include <ostream>
