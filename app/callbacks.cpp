@@ -5,10 +5,13 @@
 #include <exception>
 
 #include "app/commands.h"
+#include "app/ending_signals.h"
 #include "app/frame_cycle.h"
 #include "app/line_menu.h"
 #include "app/run_end.h"
 #include "app/timer.h"
+#include "app/window_presence.h"
+#include "app/window_size.h"
 #include "model/built_in_network.h"
 
 namespace {
@@ -28,6 +31,12 @@ void guarded(Body body) noexcept {
   }
 }
 
+// Ends the run if a signal asked for it since the last callback.
+void endRunOnSignal() {
+  const int signal = caughtEndingSignal();
+  if (signal != 0) endRun(theShell.simulation, signalExitStatus(signal));
+}
+
 }  // namespace
 
 Shell::Shell()
@@ -38,6 +47,7 @@ Shell& processShell() { return theShell; }
 
 void onDisplay() {
   guarded([] {
+    endRunOnSignal();
     Shell& s = theShell;
     if (runFrameCycle(s.settings, s.simulation, s.menus) == FrameOutcome::RunOver) {
       endRun(s.simulation);
@@ -53,7 +63,11 @@ void onKeyboard(unsigned char key, int, int) {
 }
 
 void onTimer(int) {
-  guarded([] { timerTick(theShell.settings, theShell.simulation, onTimer); });
+  guarded([] {
+    endRunOnSignal();
+    if (theShell.windowHidden && !windowExists()) endRun(theShell.simulation);
+    timerTick(theShell.settings, theShell.simulation, onTimer);
+  });
 }
 
 void onMainMenu(int value) {
@@ -76,3 +90,7 @@ void onWindowClose() {
 void onMenuStatus(int status, int, int) {
   theShell.menus.inUse = status == GLUT_MENU_IN_USE;
 }
+
+void onReshape(int width, int height) { fitWindow(width, height); }
+
+void onWindowStatus(int state) { theShell.windowHidden = state == GLUT_HIDDEN; }

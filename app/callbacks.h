@@ -16,6 +16,9 @@ struct Shell {
   Simulation simulation;
   DisplaySettings settings;
   Menus menus;
+  // The toolkit reported the window unmapped: iconified, or destroyed by
+  // another client (app/window_presence.h).
+  bool windowHidden = false;
 
   Shell();
 };
@@ -23,6 +26,9 @@ struct Shell {
 // The process's one Shell (static storage).
 Shell& processShell();
 
+// The display and timer callbacks first end the run if an ending signal
+// was caught (app/ending_signals.h); the timer also ends it as a close does
+// once a hidden window turns out to be gone.
 void onDisplay();
 void onKeyboard(unsigned char key, int mouseX, int mouseY);
 void onTimer(int value);
@@ -30,5 +36,11 @@ void onMainMenu(int value);
 void onLineMenu(int value);
 // A close by the window manager ends the run as quit does.
 void onWindowClose();
+// Sets the viewport and shrinks a window over the size cap
+// (app/window_size.h); the toolkit then asks for a redisplay, as it does
+// after its own reshape.
+void onReshape(int width, int height);
+// Tracks whether the window is hidden (the toolkit's window status callback).
+void onWindowStatus(int state);
 // Tracks whether a pop-up menu is open (the toolkit's menu status callback).
 void onMenuStatus(int status, int mouseX, int mouseY);

@@ -21,28 +21,9 @@ const CommandEntry* commandForMenuValue(int value) {
   return nullptr;
 }
 
-namespace {
-
-// Commands that change the picture ask for a frame; mode and speed-up
-// changes show at the next frame that runs for another reason.
-bool asksForFrame(Command command) {
-  switch (command) {
-    case Command::Quit:
-    case Command::AutomaticOn:
-    case Command::AutomaticOff:
-    case Command::Faster:
-    case Command::Slower:
-      return false;
-    default:
-      return true;
-  }
-}
-
-}  // namespace
-
-void applyCommand(Command command, DisplaySettings& settings, Simulation& simulation) {
+void applyCommand(const CommandEntry& entry, DisplaySettings& settings, Simulation& simulation) {
   DisplaySettings& s = settings;
-  switch (command) {
+  switch (entry.command) {
     case Command::Quit: break;
     case Command::ManualStep: simulation.time += kClockStep; break;
     case Command::AutomaticOn: s.automaticMode = 1; break;
@@ -70,13 +51,13 @@ void applyCommand(Command command, DisplaySettings& settings, Simulation& simula
     case Command::ZoomReset: s.pendingZoom = kZoomReset; break;
     case Command::Redraw: break;
   }
-  if (asksForFrame(command)) s.redrawNeeded = 1;
+  if (entry.asksForFrame) s.redrawNeeded = 1;
 }
 
 bool handleKey(unsigned char key, DisplaySettings& settings, Simulation& simulation) {
   const CommandEntry* entry = commandForKey(key);
   if (entry != nullptr && entry->command == Command::Quit) return true;
-  if (entry != nullptr) applyCommand(entry->command, settings, simulation);
+  if (entry != nullptr) applyCommand(*entry, settings, simulation);
   glutPostRedisplay();
   return false;
 }
@@ -85,6 +66,6 @@ bool handleMainMenu(int value, DisplaySettings& settings, Simulation& simulation
   const CommandEntry* entry = commandForMenuValue(value);
   if (entry == nullptr) return false;
   if (entry->command == Command::Quit) return true;
-  applyCommand(entry->command, settings, simulation);
+  applyCommand(*entry, settings, simulation);
   return false;
 }

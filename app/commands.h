@@ -2,7 +2,9 @@
 // each asks for. A command only records its request (in DisplaySettings, the
 // clock, the speed-up factor); the next frame that runs carries it out. The
 // one exception is quit, which the caller carries out at once by ending the
-// run. Keys and menu values outside the table do nothing.
+// run. A key outside the table changes nothing, but like every key it posts
+// a redisplay, which in automatic mode is a frame that moves every vehicle a
+// step; a menu value outside the table does nothing.
 #pragma once
 
 struct DisplaySettings;
@@ -35,40 +37,48 @@ enum class Command {
 
 inline constexpr int kNoMenuEntry = -1;
 
-// One command: its key and, if the main menu offers it, the entry's label
-// and value. The labels stand as the users know them, including the pan
-// labels that name another direction than the picture moves.
+// One command: its key, the main-menu entry's label and value if the menu
+// offers it, and whether it asks for a frame (sets redrawNeeded). The labels
+// stand as the users know them, including the pan labels that name another
+// direction than the picture moves. Commands that change the picture ask
+// for a frame; quit, mode and speed-up changes do not, and show at the next
+// frame that runs for another reason.
 struct CommandEntry {
   unsigned char key;
   const char* menuLabel;  // null without a main-menu entry
   int menuValue;          // kNoMenuEntry without a main-menu entry
   Command command;
+  bool asksForFrame;
 };
+
+inline constexpr bool kAsksForFrame = true;
+inline constexpr bool kNoFrame = false;
 
 // In main-menu order.
 inline constexpr CommandEntry kCommands[] = {
-    {'q', "<q> quit", 0, Command::Quit},
-    {'+', "<+> manual time step", 1, Command::ManualStep},
-    {'a', "<a> enable automatic mode", 2, Command::AutomaticOn},
-    {'m', "<m> stop automatic mode", 3, Command::AutomaticOff},
-    {'f', "<f> increase speedup factor", 4, Command::Faster},
-    {'s', "<s> increase speedup factor", 5, Command::Slower},
-    {'i', "<i> show infrastructure", 6, Command::ToggleInfrastructure},
-    {'L', "<L> show lines", 7, Command::ToggleLines},
-    {'S', "<S> show stops", 8, Command::ToggleStops},
-    {'A', "<A> display line agenda", 9, Command::ToggleAgenda},
-    {'V', "<V> display list of active vehicles", 10, Command::ToggleActiveVehicles},
-    {'B', "<B> print bunching points", 12, Command::ToggleBunchingPoints},
-    {'N', "<N> switch information in window title", 13, Command::ToggleTitle},
-    {'5', "<5> restore all view settings", 20, Command::ViewReset},
-    {'1', "<1> move left", 21, Command::PanUp},
-    {'2', "<2> move up", 22, Command::PanRight},
-    {'3', "<3> move right", 23, Command::PanDown},
-    {'4', "<4> move down", 24, Command::PanLeft},
-    {'7', "<7> zoom out", 30, Command::ZoomOut},
-    {'8', "<8> zoom in", 31, Command::ZoomIn},
-    {'9', nullptr, kNoMenuEntry, Command::ZoomReset},
-    {'M', nullptr, kNoMenuEntry, Command::Redraw},
+    {'q', "<q> quit", 0, Command::Quit, kNoFrame},
+    {'+', "<+> manual time step", 1, Command::ManualStep, kAsksForFrame},
+    {'a', "<a> enable automatic mode", 2, Command::AutomaticOn, kNoFrame},
+    {'m', "<m> stop automatic mode", 3, Command::AutomaticOff, kNoFrame},
+    {'f', "<f> increase speedup factor", 4, Command::Faster, kNoFrame},
+    {'s', "<s> increase speedup factor", 5, Command::Slower, kNoFrame},
+    {'i', "<i> show infrastructure", 6, Command::ToggleInfrastructure, kAsksForFrame},
+    {'L', "<L> show lines", 7, Command::ToggleLines, kAsksForFrame},
+    {'S', "<S> show stops", 8, Command::ToggleStops, kAsksForFrame},
+    {'A', "<A> display line agenda", 9, Command::ToggleAgenda, kAsksForFrame},
+    {'V', "<V> display list of active vehicles", 10, Command::ToggleActiveVehicles,
+     kAsksForFrame},
+    {'B', "<B> print bunching points", 12, Command::ToggleBunchingPoints, kAsksForFrame},
+    {'N', "<N> switch information in window title", 13, Command::ToggleTitle, kAsksForFrame},
+    {'5', "<5> restore all view settings", 20, Command::ViewReset, kAsksForFrame},
+    {'1', "<1> move left", 21, Command::PanUp, kAsksForFrame},
+    {'2', "<2> move up", 22, Command::PanRight, kAsksForFrame},
+    {'3', "<3> move right", 23, Command::PanDown, kAsksForFrame},
+    {'4', "<4> move down", 24, Command::PanLeft, kAsksForFrame},
+    {'7', "<7> zoom out", 30, Command::ZoomOut, kAsksForFrame},
+    {'8', "<8> zoom in", 31, Command::ZoomIn, kAsksForFrame},
+    {'9', nullptr, kNoMenuEntry, Command::ZoomReset, kAsksForFrame},
+    {'M', nullptr, kNoMenuEntry, Command::Redraw, kAsksForFrame},
 };
 
 // The step of the manual clock command, and the change of the speed-up
@@ -80,9 +90,9 @@ inline constexpr double kMinSpeedUp = 1.0;
 const CommandEntry* commandForKey(unsigned char key);
 const CommandEntry* commandForMenuValue(int value);
 
-// Records what `command` asks for. Quit changes nothing: the caller ends
-// the run.
-void applyCommand(Command command, DisplaySettings& settings, Simulation& simulation);
+// Records what the entry's command asks for, and asks for a frame if the
+// entry says so. Quit changes nothing: the caller ends the run.
+void applyCommand(const CommandEntry& entry, DisplaySettings& settings, Simulation& simulation);
 
 // The keyboard callback's work. Returns true iff the key is quit; otherwise
 // applies the key's command, if it has one, and posts a redisplay (also for

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "app/standard_descriptors.h"
 #include "model/simulation.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -48,9 +49,10 @@ int finishRun(const Simulation& simulation, std::ostream& out, std::ostream& err
   return 1;
 }
 
-void endRun(const Simulation& simulation) {
+void endRun(const Simulation& simulation, int doneStatus) {
   ending = true;
-  const int status = finishRun(simulation, std::cout, std::cerr);
+  int status = finishRun(simulation, std::cout, std::cerr);
+  if (status == 0) status = standardErrorWasClosed() ? 1 : doneStatus;
   checkLeaksBeforeExit();
   std::exit(status);
 }

@@ -1,7 +1,8 @@
 // The end of a run, the same on every path: quit, the end of the day's
-// service, a closed window. The event table is the run's only output, so
-// every path writes it before the process ends, and a failed write is said
-// on standard error and ends the process with a non-zero status.
+// service, a closed window, a window another client destroyed, an ending
+// signal. The event table is the run's only output, so every path writes it
+// before the process ends, and a failed write is said on standard error and
+// ends the process with a non-zero status.
 #pragma once
 
 #include <ostream>
@@ -17,8 +18,11 @@ int finishRun(const Simulation& simulation, std::ostream& out, std::ostream& err
 // must not end the run a second time.
 bool runEnding();
 
-// finishRun on standard output and standard error, then exit with its status.
-[[noreturn]] void endRun(const Simulation& simulation);
+// finishRun on standard output and standard error, then exit: with
+// `doneStatus` (128 + the signal's number for a run a signal ended) if the
+// table was written, with 1 if not or if standard error was closed at
+// start-up.
+[[noreturn]] void endRun(const Simulation& simulation, int doneStatus = 0);
 
 // For a failure no callback could recover from: reports `why`, writes the
 // table as far as it goes and exits with status 1.

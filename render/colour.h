@@ -14,3 +14,9 @@ inline constexpr Rgb kGreen{0.0, 1.0, 0.0};
 
 // Sets the current colour to `rgb` with alpha 0, in single precision.
 void setColour(const Rgb& rgb);
+
+struct Line;
+
+// A line's own colour, the one of its trace, start bar, vehicles and their
+// labels, agenda row and entries in the list of vehicles in service.
+Rgb lineColour(const Line& line);

@@ -10,11 +10,9 @@ namespace {
 
 constexpr double kBarSquared = kStartBarHalfLength * kStartBarHalfLength;
 
-Rgb colourOf(const Line& line) { return Rgb{line.red, line.green, line.blue}; }
-
 void drawStartBar(const Line& line, const Arc& first) {
   const StartBar bar = startBar(first.x2 - first.x1, first.y2 - first.y1);
-  setColour(colourOf(line));
+  setColour(lineColour(line));
   drawSegment(first.x1, first.y1, first.x1 + bar.s, first.y1 + bar.t);
   drawSegment(first.x1, first.y1, first.x1 - bar.s, first.y1 - bar.t);
 }
@@ -30,7 +28,7 @@ void drawPieces(const Arc& copy, const Arc& network, const Simulation& simulatio
     if (pass == nullptr) pass = network.firstPass;  // starts again after the last
     if (pass != nullptr && pass->line >= 0 &&
         pass->line < static_cast<int>(simulation.lines.size())) {
-      setColour(colourOf(simulation.lines[pass->line]));
+      setColour(lineColour(simulation.lines[pass->line]));
     }
     drawSegment(x, y, x + stepX, y + stepY);
     x += stepX;

@@ -24,7 +24,7 @@ void drawLineAgenda(const Simulation& simulation) {
   for (int i = 0; i < static_cast<int>(simulation.lines.size()); ++i) {
     const Line& line = simulation.lines[i];
     if (line.kind != kRegularLineKind) continue;
-    setColour(Rgb{line.red, line.green, line.blue});
+    setColour(lineColour(line));
     glRasterPos2d(kAgendaX, kAgendaTopY - kAgendaRowHeight * i);
     drawText(GLUT_BITMAP_HELVETICA_12, agendaRow(line));
   }
@@ -39,7 +39,7 @@ void drawActiveVehicles(const Simulation& simulation) {
     if (vehicle.active <= 0) continue;
     if (vehicle.line >= 0 && vehicle.line < static_cast<int>(simulation.lines.size())) {
       const Line& line = simulation.lines[vehicle.line];
-      setColour(Rgb{line.red, line.green, line.blue});
+      setColour(lineColour(line));
     }
     glRasterPos2d(kActiveEntryX, kActiveTopY - gap);
     drawText(GLUT_BITMAP_HELVETICA_12, activeVehicleEntry(vehicle));

@@ -40,7 +40,7 @@ void drawVehicle(const Vehicle& vehicle, const Simulation& simulation) {
   const double p = vehicle.progress;
   const float x = static_cast<float>(from.viewX + line.offsetX + p * (to.viewX - from.viewX));
   const float y = static_cast<float>(from.viewY + line.offsetY + p * (to.viewY - from.viewY));
-  const Rgb colour{line.red, line.green, line.blue};
+  const Rgb colour = lineColour(line);
   setColour(colour);
   drawDisc(x, y, kVehicleRadius);
   setColour(colour);  // the raster position latches it for the label

@@ -13,6 +13,7 @@
 #include "app/display_settings.h"
 #include "app/line_menu.h"
 #include "app/menus.h"
+#include "app/view_matrix.h"
 #include "fake_gl.h"
 #include "model/built_in_network.h"
 #include "model/simulation.h"
@@ -143,6 +144,72 @@ TEST_F(CommandsTest, MainMenuValuesDoWhatTheirKeysDoWithoutRedisplay) {
   // The entry labelled "<s> increase speedup factor" lowers the factor.
   handleMainMenu(5, settings, simulation);
   EXPECT_DOUBLE_EQ(simulation.speedUp, 9);
+}
+
+// What each main-menu value does, stated here and not read from the
+// command table: two rows of the table with their keys and commands swapped
+// would still agree with the keys, but not with this list. Each case gives
+// the state after the entry and the next frame's pan and zoom; where the
+// view point (0.5, 0.5) then lands shows the pan's direction and the zoom.
+TEST_F(CommandsTest, EachMainMenuValueDoesWhatItsEntrySays) {
+  struct After {
+    DisplaySettings settings;  // pending pan and zoom applied
+    double time = 0.0;
+    double speedUp = 10.0;
+    double viewX = 0.5;
+    double viewY = 0.5;
+  };
+  struct MenuCase {
+    int value;
+    const char* does;
+    bool asksForFrame;
+    void (*expect)(After&);
+  };
+  const MenuCase cases[] = {
+      {1, "steps the clock", true, [](After& a) { a.time = 0.1; }},
+      {2, "automatic mode on", false, [](After& a) { a.settings.automaticMode = 1; }},
+      {3, "automatic mode off", false, [](After& a) { a.settings.automaticMode = 0; }},
+      {4, "speeds up", false, [](After& a) { a.speedUp = 11; }},
+      {5, "slows down", false, [](After& a) { a.speedUp = 9; }},
+      {6, "shows the arcs", true, [](After& a) { a.settings.showInfrastructure = 1; }},
+      {7, "hides the lines", true, [](After& a) { a.settings.showLines = 0; }},
+      {8, "shows the stops", true, [](After& a) { a.settings.showStops = 1; }},
+      {9, "shows the agenda", true, [](After& a) { a.settings.showAgenda = 1; }},
+      {10, "lists the vehicles", true, [](After& a) { a.settings.showActiveVehicles = 1; }},
+      {12, "shows the bunching points", true, [](After& a) { a.settings.showBunchingPoints = 1; }},
+      {13, "statistics in the title", true, [](After& a) { a.settings.titleStatistics = 1; }},
+      {20, "resets the view", true, [](After&) {}},
+      {21, "pans up", true, [](After& a) { a.viewY = 0.51; }},
+      {22, "pans right", true, [](After& a) { a.viewX = 0.51; }},
+      {23, "pans down", true, [](After& a) { a.viewY = 0.49; }},
+      {24, "pans left", true, [](After& a) { a.viewX = 0.49; }},
+      {30, "zooms out", true, [](After& a) { a.viewX = a.viewY = 0.475; }},
+      {31, "zooms in", true, [](After& a) { a.viewX = a.viewY = 0.525; }},
+  };
+  for (const MenuCase& c : cases) {
+    fake::reset();
+    Simulation fresh(0, 0, 0, 0);
+    DisplaySettings s;
+    s.redrawNeeded = 0;
+    // Resetting and switching off must show: the view starts panned to the
+    // right, automatic mode on.
+    if (c.value == 20) fake::state().modelView[12] = 0.3;
+    if (c.value == 3) s.automaticMode = 1;
+    EXPECT_FALSE(handleMainMenu(c.value, s, fresh)) << c.does;
+    applyPendingPan(s);
+    applyPendingZoom(s);
+    After expected;
+    expected.settings.redrawNeeded = c.asksForFrame ? 1 : 0;
+    c.expect(expected);
+    EXPECT_EQ(std::memcmp(&s, &expected.settings, sizeof s), 0) << c.does;
+    EXPECT_DOUBLE_EQ(fresh.time, expected.time) << c.does;
+    EXPECT_DOUBLE_EQ(fresh.speedUp, expected.speedUp) << c.does;
+    const auto view = fake::transform(0.5, 0.5);
+    EXPECT_NEAR(view[0], expected.viewX, 1e-6) << c.does;
+    EXPECT_NEAR(view[1], expected.viewY, 1e-6) << c.does;
+  }
+  DisplaySettings s;
+  EXPECT_TRUE(handleMainMenu(0, s, simulation)) << "0 quits";
 }
 
 TEST_F(CommandsTest, MenuValuesOutsideTheTableDoNothing) {

@@ -1,9 +1,14 @@
 // The timer tick, and the end of a run.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
+#include "app/callbacks.h"
 #include "app/display_settings.h"
+#include "app/ending_signals.h"
 #include "app/run_end.h"
 #include "app/timer.h"
 #include "fake_gl.h"
@@ -77,6 +82,26 @@ TEST_F(RunEndTest, FailedWriteIsReportedWithNonZeroStatus) {
   out.setstate(std::ios::badbit);
   EXPECT_EQ(finishRun(simulation, out, err), 1);
   EXPECT_EQ(err.str().rfind("korvel: cannot write the event table", 0), 0u) << err.str();
+}
+
+// A caught signal only sets a flag; the next timer callback writes the
+// table and exits with 128 + the signal's number. A signal the process was
+// started with ignored (nohup's SIGHUP) stays ignored.
+TEST(EndingSignalTest, TheNextTimerEndsTheRunWithTheSignalsStatus) {
+  EXPECT_EXIT(
+      {
+        if (std::freopen("/dev/null", "w", stdout) == nullptr) std::_Exit(3);
+        std::signal(SIGHUP, SIG_IGN);
+        catchEndingSignals();
+        std::raise(SIGHUP);
+        if (caughtEndingSignal() != 0) std::_Exit(4);
+        std::raise(SIGINT);
+        std::raise(SIGTERM);
+        if (caughtEndingSignal() != SIGINT) std::_Exit(5);
+        onTimer(1);
+        std::_Exit(6);
+      },
+      ::testing::ExitedWithCode(130), "");
 }
 
 }  // namespace

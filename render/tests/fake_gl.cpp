@@ -1,6 +1,8 @@
 #include "fake_gl.h"
 
 #include <GL/freeglut.h>
+#include <GL/glx.h>
+#include <X11/Xlib.h>
 
 namespace fake {
 namespace {
@@ -156,6 +158,10 @@ void glFlush() {
   ++state().flushes;
 }
 void glFinish() { record("glFinish"); }
+void glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
+  record("glViewport");
+  state().viewport = {x, y, width, height};
+}
 
 // --- GLUT ---
 
@@ -253,3 +259,52 @@ void glutSetOption(GLenum option, int value) {
   state().options[option] = value;
 }
 void glutMainLoop() { record("glutMainLoop"); }
+void glutReshapeFunc(void (*callback)(int, int)) {
+  record("glutReshapeFunc");
+  state().reshape = callback;
+}
+void glutReshapeWindow(int width, int height) {
+  record("glutReshapeWindow");
+  state().reshapedWidth = width;
+  state().reshapedHeight = height;
+}
+void glutWindowStatusFunc(void (*callback)(int)) {
+  record("glutWindowStatusFunc");
+  state().windowStatus = callback;
+}
+
+// --- GLX and Xlib ---
+
+namespace {
+// Never dereferenced: only compared with null by the code under test.
+Display* const kFakeDisplay = reinterpret_cast<Display*>(&state);
+}  // namespace
+
+Display* glXGetCurrentDisplay() {
+  record("glXGetCurrentDisplay");
+  return kFakeDisplay;
+}
+GLXDrawable glXGetCurrentDrawable() {
+  record("glXGetCurrentDrawable");
+  return state().currentDrawable;
+}
+XErrorHandler XSetErrorHandler(XErrorHandler handler) {
+  record("XSetErrorHandler");
+  static XErrorHandler installed = nullptr;
+  const XErrorHandler previous = installed;
+  installed = handler;
+  return previous;
+}
+Status XGetGeometry(Display*, Drawable drawable, Window* root, int* x, int* y, unsigned* width,
+                    unsigned* height, unsigned* border, unsigned* depth) {
+  record("XGetGeometry");
+  ++state().geometryQueries;
+  if (!state().windowKnown || drawable != state().currentDrawable) return 0;
+  *root = 1;
+  *x = *y = 0;
+  *width = static_cast<unsigned>(state().windowWidth);
+  *height = static_cast<unsigned>(state().windowHeight);
+  *border = 0;
+  *depth = 24;
+  return 1;
+}

@@ -6,6 +6,8 @@
 // The fake keeps just enough state to check what a frame shows: primitives
 // with their vertices and colours, texts with the raster position and the
 // colour it latched, the two matrices, the window title, menus and timers.
+// The few Xlib and GLX calls of the window's presence check are stood in for
+// here as well.
 #pragma once
 
 #include <array>
@@ -98,6 +100,16 @@ struct State {
   void (*menuStatus)(int, int, int) = nullptr;
   std::map<unsigned, int> options;  // glutSetOption
   int flushes = 0;
+  std::array<int, 4> viewport{};  // the last glViewport: x, y, width, height
+  int reshapedWidth = 0;          // the last glutReshapeWindow; 0 if none
+  int reshapedHeight = 0;
+  void (*reshape)(int, int) = nullptr;
+  void (*windowStatus)(int) = nullptr;
+  // The X server as the window's presence check sees it: the window the
+  // toolkit made current, and whether the server still knows it.
+  unsigned long currentDrawable = 0x200002;
+  bool windowKnown = true;
+  int geometryQueries = 0;
 };
 
 // The one recorder; reset() gives a fresh one with identity matrices.

@@ -59,6 +59,12 @@ start_display() {
 start_korvel() {
   "$KORVEL" "$@" >"${KORVEL_STDOUT:-$work/out}" 2>"$work/err" &
   korvel_pid=$!
+  await_window
+}
+
+# Waits for the window of the korvel started as $korvel_pid (by a test that
+# starts it itself) and sets `wid`.
+await_window() {
   wid=$(timeout 30 xdotool search --sync --name '^Menue: right mouse' 2>/dev/null | head -1) ||
     fail "korvel's window did not appear"
   [[ -n "$wid" ]] || fail "korvel's window did not appear"
