@@ -52,8 +52,15 @@ bool parseWholeDouble(std::string_view text, double* value) {
          std::isfinite(*value);
 }
 
+// Appended piece by piece: "'" + std::string(text) draws a false -Wrestrict
+// from GCC 12 at -O3 (its inlined string insert).
 std::string quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
+  std::string result;
+  result.reserve(text.size() + 2);
+  result += '\'';
+  result += text;
+  result += '\'';
+  return result;
 }
 
 // "kind 0 (arrived at stop)", how messages name a kind.
