@@ -14,6 +14,7 @@
 
 #include <deque>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "events/event_record.h"
@@ -117,6 +118,10 @@ struct Simulation {
   // --- Event log (events/event_log.cpp) ---
   // Copies `record` into the log's tail and returns the stored record.
   EventRecord& appendEvent(const EventRecord& record);
-  // Prints every record, oldest first. Returns false if writing failed.
+  // Prints every record, oldest first, flushing after each line (the window
+  // keeps a table line by line). Returns false if writing failed.
   bool dumpEvents(std::ostream& out) const;
+  // The same lines as one string, for a writer that sends the whole table
+  // at once.
+  std::string eventTable() const;
 };
