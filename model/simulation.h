@@ -13,6 +13,7 @@
 #pragma once
 
 #include <deque>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -43,6 +44,8 @@ struct Simulation {
   double scaleY = 1.0;
   double speedUp = 10.0;  // timer speed-up factor; never below 1
   double time = 0.0;      // minutes since the start of the day
+  // The clock at the previous dispatch; below every clock before the first.
+  double lastDispatchTime = -std::numeric_limits<double>::infinity();
   int closing = 0;        // 1 once time has reached kDayEnd
   int bunchesDetected = 0;
   std::vector<Stop> stops;
@@ -98,7 +101,8 @@ struct Simulation {
   // ignored.
   void addTask(int vehicle, int line);
   void assignTasks();
-  // Activates the vehicles whose dispatch window holds the clock.
+  // Activates the vehicles whose dispatch window holds the clock, and those
+  // whose whole window the clock passed over since the previous dispatch.
   void dispatchVehicles();
   int activeVehicleCount() const;
 
