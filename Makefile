@@ -1,20 +1,22 @@
 # The two commands of the README. Both install missing packages first.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+RELEASE_BUILD ?= build-release
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 20
 # Seconds one input may take before the fuzzer calls it a hang.
 FUZZ_TIMEOUT ?= 25
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps build build-asan fuzz clean
+.PHONY: run test deps build build-asan build-release fuzz clean
 
 run: build
 	@scripts/run-korvel.sh $(BUILD)
 
-test: build build-asan
+test: build build-asan build-release
 	ctest --test-dir $(BUILD) --output-on-failure
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure
+	ctest --test-dir $(RELEASE_BUILD) --output-on-failure -E '^window_' -j $(JOBS)
 	$(MAKE) --no-print-directory fuzz
 
 # Bounded runs of the libFuzzer targets (clang), FUZZ_SECONDS each;
@@ -26,7 +28,7 @@ test: build build-asan
 FUZZ_TARGETS = app/tests/command_fuzzer report/tests/report_fuzzer gtfs/tests/feed_fuzzer
 
 fuzz: deps
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEL_FUZZ=ON -DKORVEL_BENCHMARKS=OFF >/dev/null
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEL_FUZZ=ON -DKORVEL_BENCHMARKS=OFF -DKORVEL_WERROR=ON >/dev/null
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(notdir $(FUZZ_TARGETS))
 	@for target in $(FUZZ_TARGETS); do \
 	  name=$$(basename $$target); corpus=$(FUZZ_BUILD)/corpus/$$name; log=$(FUZZ_BUILD)/$$name.log; \
@@ -43,13 +45,20 @@ deps:
 	@scripts/install-deps.sh
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEL_WERROR=ON >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
 build-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKORVEL_SANITIZE=ON -DKORVEL_BENCHMARKS=OFF >/dev/null
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKORVEL_SANITIZE=ON -DKORVEL_BENCHMARKS=OFF -DKORVEL_WERROR=ON >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
+# Everything at -O3, where GCC warns of things it does not see at -O2; `make
+# test` runs the tests without a window there (the window tests' frames are
+# the same code as in $(BUILD)).
+build-release: deps
+	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DKORVEL_WERROR=ON >/dev/null
+	cmake --build $(RELEASE_BUILD) -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD)

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
+#include <string>
 #include <string_view>
 
 #include "model/built_in_network.h"
@@ -37,8 +37,11 @@ int main(int argc, char** argv) {
   simulation.initialise();
   std::srand(0);
   simulation.runToEnd();
+  // One write for the whole table: nobody watches a batch run line by line.
+  const std::string table = simulation.eventTable();
   errno = 0;
-  if (!simulation.dumpEvents(std::cout)) {
+  if (std::fwrite(table.data(), 1, table.size(), stdout) != table.size() ||
+      std::fflush(stdout) != 0) {
     std::fprintf(stderr, "korvel-batch: cannot write the event table: %s\n",
                  errno != 0 ? std::strerror(errno) : "write error");
     return 1;

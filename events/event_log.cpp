@@ -1,6 +1,8 @@
 // The Simulation's event log: appending records and dumping the table.
 #include "model/simulation.h"
 
+#include <algorithm>
+
 EventRecord& Simulation::appendEvent(const EventRecord& record) {
   EventRecord& stored = eventArena.emplace_back(record);
   stored.prev = lastEvent;
@@ -22,4 +24,16 @@ bool Simulation::dumpEvents(std::ostream& out) const {
   }
   out.flush();
   return static_cast<bool>(out);
+}
+
+std::string Simulation::eventTable() const {
+  std::string table;
+  // Lines of the built-in day run to about 40 characters.
+  table.reserve(static_cast<std::size_t>(std::max(eventCount, 0)) * 48);
+  char line[EventRecord::kLineSize];
+  for (const EventRecord* record = firstEvent; record != nullptr;
+       record = record->next) {
+    table.append(line, record->formatLine(line));
+  }
+  return table;
 }

@@ -1,6 +1,6 @@
 #include "events/event_record.h"
 
-#include <cstdio>
+#include <charconv>
 #include <cstring>
 
 EventRecord::EventRecord(double t, int k, const char* source) : time(t), kind(k) {
@@ -9,13 +9,28 @@ EventRecord::EventRecord(double t, int k, const char* source) : time(t), kind(k)
   std::memcpy(text, source, strnlen(source, kTextSize - 1));
 }
 
+int EventRecord::formatLine(char (&line)[kLineSize]) const {
+  // General notation with 6 significant digits is "%g", which is what a
+  // stream with default settings makes of a double; to_chars gives the same
+  // characters for a fraction of printf's work, the larger part of writing
+  // a table.
+  char* const end = line + kLineSize;
+  char* at = std::to_chars(line, end, time, std::chars_format::general, 6).ptr;
+  *at++ = '\t';
+  at = std::to_chars(at, end, kind).ptr;
+  *at++ = '\t';
+  const std::size_t length = strnlen(text, kTextSize - 1);
+  std::memcpy(at, text, length);
+  at += length;
+  *at++ = '\t';
+  *at++ = '\n';
+  *at = '\0';
+  return static_cast<int>(at - line);
+}
+
 bool EventRecord::print(std::ostream& out) const {
-  // "%g" is what a stream with default settings makes of a double (six
-  // significant digits), without the stream's per-number locale work.
-  char line[kTextSize + 64];
-  const int length =
-      std::snprintf(line, sizeof line, "%g\t%d\t%s\t\n", time, kind, text);
-  out.write(line, length);
+  char line[kLineSize];
+  out.write(line, formatLine(line));
   out.flush();
   return static_cast<bool>(out);
 }

@@ -20,6 +20,8 @@ enum EventKind {
 
 struct EventRecord {
   static constexpr int kTextSize = 256;  // text holds at most 255 characters
+  // Room for a whole table line: time, kind, text, tabs, newline, NUL.
+  static constexpr int kLineSize = kTextSize + 64;
 
   double time = 0.0;  // simulation minutes when stored
   int kind = 0;       // an EventKind
@@ -29,6 +31,10 @@ struct EventRecord {
 
   // Copies `text`, cut to 255 characters; a null text is stored empty.
   EventRecord(double time, int kind, const char* text);
+
+  // Formats the record's table line, newline included, into `line`;
+  // returns its length.
+  int formatLine(char (&line)[kLineSize]) const;
 
   // Writes the record as one table line and flushes. Returns false when the
   // stream has failed (now or earlier).

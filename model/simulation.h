@@ -13,7 +13,9 @@
 #pragma once
 
 #include <deque>
+#include <limits>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "events/event_record.h"
@@ -42,6 +44,8 @@ struct Simulation {
   double scaleY = 1.0;
   double speedUp = 10.0;  // timer speed-up factor; never below 1
   double time = 0.0;      // minutes since the start of the day
+  // The clock at the previous dispatch; below every clock before the first.
+  double lastDispatchTime = -std::numeric_limits<double>::infinity();
   int closing = 0;        // 1 once time has reached kDayEnd
   int bunchesDetected = 0;
   std::vector<Stop> stops;
@@ -97,7 +101,8 @@ struct Simulation {
   // ignored.
   void addTask(int vehicle, int line);
   void assignTasks();
-  // Activates the vehicles whose dispatch window holds the clock.
+  // Activates the vehicles whose dispatch window holds the clock, and those
+  // whose whole window the clock passed over since the previous dispatch.
   void dispatchVehicles();
   int activeVehicleCount() const;
 
@@ -117,6 +122,10 @@ struct Simulation {
   // --- Event log (events/event_log.cpp) ---
   // Copies `record` into the log's tail and returns the stored record.
   EventRecord& appendEvent(const EventRecord& record);
-  // Prints every record, oldest first. Returns false if writing failed.
+  // Prints every record, oldest first, flushing after each line (the window
+  // keeps a table line by line). Returns false if writing failed.
   bool dumpEvents(std::ostream& out) const;
+  // The same lines as one string, for a writer that sends the whole table
+  // at once.
+  std::string eventTable() const;
 };

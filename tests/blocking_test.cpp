@@ -109,3 +109,53 @@ TEST(BlockingTest, HeldAtArrivalStoresOneArrivalPerStep) {
   EXPECT_EQ(net.simulation.firstBunchingPoint, net.simulation.lastBunchingPoint);
   EXPECT_EQ(net.simulation.firstBunchingPoint->hits, 2);
 }
+
+// Leaving a stop onto another arc, the follower's distance and entry time on
+// the arc start afresh: the leader ahead on that arc entered it before the
+// follower did, whatever happened on the arc before.
+TEST(BlockingTest, OnItsNextArcTheFollowerStartsAfresh) {
+  struct Case {
+    const char* name;
+    bool nextTask;    // the follower ends line 0 and takes line 1
+    double leaderKm;  // the leader's distance on the arc they share
+    bool held;
+  };
+  const Case cases[] = {
+      {"next arc, the leader just ahead", false, 0.02, true},
+      {"next arc, the leader well ahead", false, 0.5, false},
+      {"next task, the leader just ahead", true, 0.02, true},
+      {"next task, the leader well ahead", true, 0.5, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StraightLine net(4, 2);
+    for (int v = 0; v < 2; ++v) {
+      net.simulation.addTask(v, 0);
+      net.simulation.addTask(v, 1);
+    }
+    net.activateAt(0, 1.0);
+    net.activateAt(1, 1.0);
+    Vehicle& leader = net.vehicle(0);
+    Vehicle& follower = net.vehicle(1);
+    const Line& out = net.simulation.lines[0];
+    const Arc& shared = c.nextTask ? net.simulation.lines[1].arcs[0] : out.arcs[1];
+    // The leader entered the shared arc at 2.0; the follower entered the arc
+    // it stands at the end of at 1.5 and drove 1 km and a step on it.
+    leader.arc = shared;
+    leader.arcEntryTime = 2.0;
+    leader.arcDistance = c.leaderKm;
+    follower.arc = c.nextTask ? out.arcs[out.arcCount - 1] : out.arcs[0];
+    follower.arcEntryTime = 1.5;
+    follower.arcDistance = 1.0 + stepLengthKm(kFleetSpeed);
+    follower.progress = 1.0;
+    follower.dwelling = 1;
+    follower.dwellLeft = 0.05;
+
+    net.simulation.time = 3.0;
+    net.step(1);  // the dwell ends, the follower leaves and tries to move
+    EXPECT_EQ(follower.arc.index, shared.index);
+    EXPECT_EQ(follower.arcEntryTime, 3.0);
+    EXPECT_EQ(net.simulation.bunchesDetected, c.held ? 1 : 0);
+    EXPECT_EQ(follower.arcDistance, c.held ? 0.0 : stepLengthKm(kFleetSpeed));
+  }
+}

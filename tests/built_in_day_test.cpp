@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "event_lines.h"
@@ -92,4 +93,42 @@ TEST(BuiltInDayTest, FirstFrameActivatesAndMovesNobody) {
   }
   EXPECT_EQ(simulation.vehicles[3].tasks->first->id, 11);
   EXPECT_EQ(simulation.vehicles[3].tasks->count, 5);
+}
+
+// As in the window when '+' presses or timer events outrun the frames: the
+// clock advances several steps between two frames and may pass over a whole
+// dispatch window ([10, 10.5) or [20, 20.5)). Each vehicle with a rotation
+// still enters service once, at the first frame at or after its window's
+// start; one step per frame is the known day.
+TEST(BuiltInDayTest, ClockStepsBetweenFramesDelayNoVehicleForGood) {
+  for (int stepsPerFrame : {1, 6, 7, 8, 13, 50}) {
+    SCOPED_TRACE(testing::Message() << stepsPerFrame << " clock steps per frame");
+    Simulation simulation(kScenarioStopCount, kScenarioArcCount,
+                          kScenarioLineCount, kScenarioVehicleCount);
+    simulation.initialise();
+    bool over = simulation.runFrame();
+    for (int frames = 1; !over && frames < 20000; ++frames) {
+      for (int i = 0; i < stepsPerFrame; ++i) simulation.time += kClockStep;
+      over = simulation.runFrame();
+    }
+    ASSERT_TRUE(over);
+    std::map<int, std::vector<double>> activations;  // vehicle: times
+    for (const EventRecord* r = simulation.firstEvent; r; r = r->next) {
+      if (r->kind == Activated) activations[std::stoi(r->text + 8)].push_back(r->time);
+    }
+    const double frameGap = stepsPerFrame * kClockStep + 1e-9;
+    const std::map<int, double> windowStart = {{0, 0}, {3, 0}, {1, 10}, {2, 20}};
+    ASSERT_EQ(activations.size(), windowStart.size());
+    for (const auto& [vehicle, from] : windowStart) {
+      SCOPED_TRACE(testing::Message() << "vehicle " << vehicle);
+      ASSERT_EQ(activations[vehicle].size(), 1u);
+      EXPECT_GE(activations[vehicle][0], from - 1e-9);
+      EXPECT_LT(activations[vehicle][0], from + frameGap);
+    }
+    if (stepsPerFrame == 1) {
+      std::ostringstream out;
+      simulation.dumpEvents(out);
+      EXPECT_EQ(out.str(), goldenDay());
+    }
+  }
 }

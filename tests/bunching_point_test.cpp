@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "model/simulation.h"
 
 namespace {
@@ -38,4 +40,26 @@ TEST(BunchingPointTest, MergesBelowTheDistanceOnBothAxesIntoTheOldest) {
   }
   EXPECT_EQ(count, 3);
   EXPECT_EQ(newer, simulation.firstBunchingPoint);
+}
+
+// The merge distance is strict on each axis: exactly 0.0001 apart is apart.
+TEST(BunchingPointTest, ExactlyTheMergeDistanceApartDoesNotMerge) {
+  const double d = kBunchingMergeDistance;
+  const double justUnder = std::nextafter(d, 0.0);
+  struct Case {
+    double dx, dy;
+    int points;
+  };
+  const Case cases[] = {
+      {d, 0, 2},         {0, d, 2},         {-d, 0, 2},         {0, -d, 2},
+      {d, d, 2},         {justUnder, 0, 1}, {0, justUnder, 1},  {-justUnder, -justUnder, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "apart by " << c.dx << ", " << c.dy);
+    Simulation simulation(0, 0, 0, 0);
+    // From 0, so that the differences are exactly the offsets given.
+    simulation.addBunchingPoint(0, 0);
+    simulation.addBunchingPoint(c.dx, c.dy);
+    EXPECT_EQ(hitsOf(simulation).size(), static_cast<std::size_t>(c.points));
+  }
 }

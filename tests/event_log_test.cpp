@@ -35,6 +35,26 @@ TEST(EventLogTest, TimesPrintAsTheStreamFormatsThem) {
             "0.5\t3\td\t\n");
 }
 
+// Every clock value of a day and some far from any clock: the table line
+// holds the time as a default stream prints it, and the table in one string
+// equals the one printed line by line.
+TEST(EventLogTest, TimesPrintAsADefaultStreamPrintsThemInBothWriters) {
+  Simulation simulation(0, 0, 0, 0);
+  std::ostringstream expected;
+  const auto add = [&](double time) {
+    simulation.appendEvent(EventRecord(time, Activated, "x"));
+    expected << time << "\t" << Activated << "\tx\t\n";
+  };
+  double clock = 0;
+  for (int i = 0; i <= 15000; ++i, clock += kClockStep) add(clock);
+  for (double time : {1e-7, 0.000123456789, 0.1 + 0.2, 999999.5, 1234567.0,
+                      -3.25, 1e20, 1e300}) {
+    add(time);
+  }
+  EXPECT_EQ(dump(simulation), expected.str());
+  EXPECT_EQ(simulation.eventTable(), expected.str());
+}
+
 TEST(EventLogTest, EmptyLogPrintsNothing) {
   Simulation simulation(0, 0, 0, 0);
   EXPECT_EQ(dump(simulation), "");

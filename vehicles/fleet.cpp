@@ -55,10 +55,16 @@ void Simulation::assignTasks() {
 void Simulation::dispatchVehicles() {
   for (const DispatchWindow& window : kDispatchWindows) {
     if (window.vehicle >= vehicleCount) continue;
-    if (window.from <= time && time < window.until) {
-      vehicles[window.vehicle].activate(*this);
-    }
+    const bool open = window.from <= time && time < window.until;
+    // Several clock steps between two frames ('+' pressed or timer events
+    // piling up faster than frames) can pass over a whole window; its vehicle
+    // then goes out late instead of staying in the depot all day. With one
+    // frame per clock step this never happens: every window is wider than a
+    // step.
+    const bool passedOver = lastDispatchTime < window.from && window.until <= time;
+    if (open || passedOver) vehicles[window.vehicle].activate(*this);
   }
+  lastDispatchTime = time;
 }
 
 int Simulation::activeVehicleCount() const {

@@ -16,7 +16,9 @@ inline constexpr RotationEntry kRotations[] = {
     {3, 1}, {3, 0}, {3, 1}, {3, 0}, {3, 1},  // vehicle 3
 };
 
-// A vehicle is activated at the first frame whose clock lies in [from, until).
+// A vehicle is activated at the first frame whose clock lies in [from, until),
+// or, if the clock passes over the whole window between two frames, at the
+// first frame after it.
 struct DispatchWindow {
   double from;
   double until;
