@@ -52,6 +52,10 @@ void countEvent(SummaryCounter* counter, const TableEvent& event) {
     seen[event.vehicle] = true;
     ++summary.vehicles;
   }
+  if (event.kind == kControlHoldKind) {
+    ++summary.controlHolds;
+    summary.controlHeldMinutes += event.heldMinutes;
+  }
   if (event.kind != Blocked) return;
   ++summary.holdUps;
   if (event.marked) ++summary.holdUpsAtStops;
@@ -110,6 +114,13 @@ void printSummary(std::ostream& out, const ReportSummary& summary,
       << counted(summary.vehicles, "vehicle") << ", " << counted(summary.runs, "run")
       << "; " << counted(summary.holdUps, "hold-up") << " ("
       << summary.holdUpsAtStops << " at stops); ";
+  // Only tables of controlled scenarios have control holds; others keep
+  // the summary they always had.
+  if (summary.controlHolds > 0) {
+    char held[64];
+    std::snprintf(held, sizeof held, " (%.1f min held); ", summary.controlHeldMinutes);
+    out << counted(summary.controlHolds, "control hold") << held;
+  }
   if (summary.worst == nullptr) {
     // Without a worst stop either no stop has a headway, or every stop that
     // has some saw all its departures at one time (a mean of 0, no CV).

@@ -22,6 +22,8 @@ struct ReportSummary {
   std::int64_t runs = 0;
   std::int64_t holdUps = 0;       // Blocked records
   std::int64_t holdUpsAtStops = 0;  // of them, marked ("**") ones
+  std::int64_t controlHolds = 0;    // kind 6 records
+  double controlHeldMinutes = 0.0;  // their time held, summed
   bool anyHeadways = false;       // some stop has two departures
   const StopHeadways* worst = nullptr;  // see worstStop(); may be null
 };

@@ -87,7 +87,7 @@ TEST(CliTest, BadTablesAreRefusedWithTheLineNumber) {
   } cases[] = {
       {std::string(kGood) + kGood + "1\t0\tvehicle\t0\n", "table.tsv:3: too few fields for kind 0 (arrived at stop): its text has 6, this line 2"},
       {"one\t0\tvehicle\t0\t line\t0\t stop\t2\t\n", "table.tsv:1: time 'one' is not a number"},
-      {std::string(kGood) + "1\t9\tvehicle\t0\t line\t0\t stop\t2\t\n", "table.tsv:2: kind '9' is not one of 0-5"},
+      {std::string(kGood) + "1\t9\tvehicle\t0\t line\t0\t stop\t2\t\n", "table.tsv:2: kind '9' is not one of 0-6"},
       {std::string(kGood) + "1\t0\tvehicle\t12\t line\t0\t stop\t2\t\n", "table.tsv:2: vehicle 12 is outside the network (0-9)"},
       {std::string(kGood) + "1\t0\tvehicle\t0\t line\t0\t stop\t40\t\n", "table.tsv:2: stop 40 is outside the network (0-36)"},
   };

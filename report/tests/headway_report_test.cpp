@@ -79,6 +79,23 @@ TEST_F(HeadwayReportTest, SummaryCountsHoldUpsAndNamesTheWorstStop) {
             "Summary: 1 event, 1 vehicle, 1 run; 0 hold-ups (0 at stops); "
             "worst stop: none (no stop has two departures)\n");
 
+  // Control holds, only in tables of controlled scenarios, are counted.
+  std::ostringstream held;
+  const std::vector<TableEvent> holds = eventsOf(
+      "0\t2\tvehicle\t0\t activated on line 0\t at stop 1\t\n"
+      "3\t6\tvehicle\t0\t line\t0\t stop\t4\t held\t1.25\t strategy\theadway\t\n"
+      "3\t1\tvehicle\t0\t line\t0\t stop\t4\t\n"
+      "7\t6\tvehicle\t0\t line\t0\t stop\t9\t held\t0.5\t strategy\theadway\t\n",
+      network());
+  printSummary(held,
+               summarise(holds, buildVehicleRuns(holds, network()),
+                         headwaysByStop(holds, network())),
+               network());
+  EXPECT_EQ(held.str(),
+            "Summary: 4 events, 1 vehicle, 1 run; 0 hold-ups (0 at stops); "
+            "2 control holds (1.8 min held); "
+            "worst stop: none (no stop has two departures)\n");
+
   // Two departures at one time: a stop has two departures, but no CV.
   std::ostringstream together;
   const std::vector<TableEvent> two = eventsOf(
