@@ -18,6 +18,7 @@
 #include "report/event_table.h"
 #include "report/headway_report.h"
 #include "report/headways.h"
+#include "report/line_measures.h"
 #include "report/line_positions.h"
 #include "report/options.h"
 #include "report/vehicle_runs.h"
@@ -65,6 +66,16 @@ std::size_t mostPointsIn(const std::string& input) {
   return mostEventsIn(static_cast<std::size_t>(status.st_size));
 }
 
+// The scheduled headway and the bunching threshold. A scenario's dispatch
+// headways, once scenarios are read (--scenario), go to
+// settings.scheduled.byLine, one per line; --headway stays for every line.
+LineMeasureSettings measureSettingsOf(const ReportOptions& options) {
+  LineMeasureSettings settings;
+  settings.scheduled.minutes = options.scheduledHeadway;
+  settings.bunchedFraction = options.bunchedFraction;
+  return settings;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,8 +93,9 @@ int main(int argc, char** argv) {
   // Every figure is built while the table is read, so no event is kept; a
   // bad line anywhere still stops everything before a file is written.
   const LinePositions network = builtInLinePositions();
+  const std::string& input = options.inputs.front();
   const bool drawing = !options.outputPrefix.empty();
-  RunBuilder runBuilder(network, drawing, drawing ? mostPointsIn(options.input) : 0);
+  RunBuilder runBuilder(network, drawing, drawing ? mostPointsIn(input) : 0);
   DepartureCollector departures(network);
   SummaryCounter counter;
   TableReader reader;
@@ -93,7 +105,7 @@ int main(int argc, char** argv) {
     departures.add(event);
     countEvent(&counter, event);
   };
-  if (const int status = readTable(options.input, &reader); status != 0) {
+  if (const int status = readTable(input, &reader); status != 0) {
     return status;
   }
   if (counter.summary.events == 0) {
@@ -106,11 +118,14 @@ int main(int argc, char** argv) {
     return fail(kOutputFailed, error);
   }
   const std::vector<StopHeadways> stops = departures.finish();
+  const LineMeasureSettings settings = measureSettingsOf(options);
+  const LineMeasures measures = measureLine(stops, lineCountOf(network), settings);
   if (options.tsv) {
-    printHeadwayTsv(std::cout, stops, network);
+    printHeadwayTsv(std::cout, stops, measures, network);
   } else {
-    printHeadwayTable(std::cout, stops, network);
+    printHeadwayTable(std::cout, stops, measures, network);
     std::cout << '\n';
+    printMeasureNotes(std::cout, settings);
     printSummary(std::cout, finishSummary(counter, runs, stops), network);
   }
   if (!std::cout.flush()) return fail(kOutputFailed, "cannot write the report");

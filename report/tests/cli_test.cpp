@@ -70,11 +70,16 @@ TEST(CliTest, BatchPipedIntoReportDrawsAndPrints) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   const std::vector<std::string> lines = linesOf(r.out);
-  ASSERT_EQ(lines.size(), 75u);  // header, 72 stops, a blank line, the summary
-  EXPECT_EQ(lines[1], "   0  outbound     1           8         23.21   0.460        10.00");
+  // A header, 72 stops, a blank line, 2 directions and the line, a blank
+  // line, the note on the measures and the summary.
+  ASSERT_EQ(lines.size(), 80u);
+  EXPECT_EQ(lines[1], "   0  outbound     1           8         23.21   0.460        10.00      14.06         2.46     0.0%      D");
   EXPECT_EQ(lines[73], "");
-  EXPECT_EQ(lines[74].rfind("Summary: 1124 events, 4 vehicles, 16 runs; 0 hold-ups (0 at stops); worst stop: ", 0), 0u)
-      << lines[74];
+  EXPECT_EQ(lines[76], " all  both       all         560         26.11   0.487        10.00      16.21         3.15     0.0%      D");
+  EXPECT_EQ(lines[77], "");
+  EXPECT_EQ(lines[78].rfind("Measures: scheduled headway: each stop's mean; ", 0), 0u) << lines[78];
+  EXPECT_EQ(lines[79].rfind("Summary: 1124 events, 4 vehicles, 16 runs; 0 hold-ups (0 at stops); worst stop: ", 0), 0u)
+      << lines[79];
   EXPECT_EQ(dir.names(), (std::vector<std::string>{"day.png", "day.svg"}));
 }
 
@@ -134,7 +139,16 @@ TEST(CliTest, BadOptions) {
       {"-o", "option '-o' needs an argument"},
       {"--output", "option '--output' needs an argument"},
       {"-o ''", "the output prefix is empty"},
-      {"a.tsv b.tsv", "one table at a time: unexpected 'b.tsv'"},
+      {"- a.tsv -", "standard input ('-') can be read only once"},
+      {"--headway", "option '--headway' needs an argument"},
+      {"--headway 0", "the scheduled headway '0' is not a number of minutes above 0"},
+      {"--headway=-5", "the scheduled headway '-5' is not a number of minutes above 0"},
+      {"--headway 10min", "the scheduled headway '10min' is not a number of minutes above 0"},
+      {"--headway nan", "the scheduled headway 'nan' is not a number of minutes above 0"},
+      {"--headway 1e10", "the scheduled headway '1e10' is not a number of minutes above 0"},
+      {"--threshold 0", "the bunching threshold '0' is not a fraction above 0 and at most 1"},
+      {"--threshold 1.5", "the bunching threshold '1.5' is not a fraction above 0 and at most 1"},
+      {"--threshold 25%", "the bunching threshold '25%' is not a fraction above 0 and at most 1"},
       // Long options given an argument they do not take, named as given.
       {"--tsv=x", "option '--tsv' takes no argument"},
       {"--help=x", "option '--help' takes no argument"},
@@ -171,7 +185,7 @@ TEST(CliTest, HelpTsvAndAnEmptyTable) {
 
   const Result help = run(dir, "REPORT --help");
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out.rfind("Usage: korvel-report [OPTION]... [FILE]\n", 0), 0u);
+  EXPECT_EQ(help.out.rfind("Usage: korvel-report [OPTION]... [FILE]...\n", 0), 0u);
 
   const Result tsv = run(dir, "REPORT --tsv table");
   EXPECT_EQ(tsv.status, 0) << tsv.err;
