@@ -260,3 +260,55 @@ TEST(CliTest, ASignalWhileDrawingLeavesNoTemporaryFiles) {
   EXPECT_EQ(r.out, "143\n");
   EXPECT_EQ(dir.names(), (std::vector<std::string>{"table"}));
 }
+
+// Several tables: a report each, headed by its name, and with -o their CV
+// along the line in one plot instead of the diagrams.
+TEST(CliTest, SeveralTablesAreReportedAndPlottedTogether) {
+  TempDir dir;
+  writeFile(dir.file("a.tsv"), kHoldUpTable);
+  writeFile(dir.file("b.tsv"), kBunchedTable);
+  writeFile(dir.file("empty"), "");
+  const Result r = run(dir, "REPORT -o both a.tsv empty - <b.tsv");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "korvel-report: empty holds no events: left out\n");
+  const std::vector<std::string> lines = linesOf(r.out);
+  ASSERT_EQ(lines.size(), 2 * 81u + 1);  // each: its name and the one table's 80 lines
+  EXPECT_EQ(lines[0], "==> a.tsv <==");
+  EXPECT_EQ(lines[80].rfind("Summary: 12 events, 2 vehicles, 2 runs;", 0), 0u) << lines[80];
+  EXPECT_EQ(lines[81], "");
+  EXPECT_EQ(lines[82], "==> <stdin> <==");
+  EXPECT_EQ(lines[84], "   0  outbound     1           4         10.00   0.735         1.00       7.70         2.70    33.3%      E");
+  EXPECT_EQ(dir.names(),
+            (std::vector<std::string>{"a.tsv", "b.tsv", "both-cv.png", "both-cv.svg", "empty"}));
+
+  // The TSV form: one header, a last column naming each row's table.
+  const Result tsv = run(dir, "REPORT --tsv a.tsv b.tsv");
+  EXPECT_EQ(tsv.status, 0) << tsv.err;
+  const std::vector<std::string> rows = linesOf(tsv.out);
+  ASSERT_EQ(rows.size(), 1 + 2 * 72u);
+  EXPECT_TRUE(rows[0].ends_with("\tadherence_cv\tadherence_class\ttable")) << rows[0];
+  EXPECT_EQ(rows[1], "0\toutbound\t1\t2\t1.0000\t0.0000\t1.0000\t0.5000\t1.0000\t0.0000\t0.0000\t0.0000\tA\ta.tsv");
+  EXPECT_EQ(rows[73], "0\toutbound\t1\t4\t10.0000\t0.7348\t1.0000\t7.7000\t10.0000\t2.7000\t0.3333\t0.7348\tE\tb.tsv");
+
+  // A bad line in any table: nothing printed, no plot.
+  TempDir clean;
+  writeFile(clean.file("a.tsv"), kHoldUpTable);
+  writeFile(clean.file("bad.tsv"), "x\n");
+  const Result bad = run(clean, "REPORT -o both a.tsv bad.tsv");
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.out, "");
+  EXPECT_EQ(bad.err, "korvel-report: bad.tsv:1: too few fields: an event needs a time, a kind and a text\n");
+  EXPECT_EQ(clean.names(), (std::vector<std::string>{"a.tsv", "bad.tsv"}));
+}
+
+TEST(CliTest, ScheduledHeadwayAndThresholdReachTheReport) {
+  TempDir dir;
+  writeFile(dir.file("table"), kBunchedTable);
+  const Result r = run(dir, "REPORT --headway=16 --thr 0.9 table");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> lines = linesOf(r.out);
+  ASSERT_EQ(lines.size(), 80u);
+  EXPECT_EQ(lines[1], "   0  outbound     1           4         10.00   0.735         1.00       7.70        -0.30    66.7%      D");
+  EXPECT_EQ(lines[78], "Measures: scheduled headway 16 min; bunched: below 90% of it (14.4 min); "
+                       "class: headway adherence by CV against it");
+}
