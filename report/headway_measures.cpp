@@ -99,7 +99,10 @@ HeadwayMeasures measureHeadways(std::span<const double> headways,
   m.scheduledMinutes = settings.scheduledMinutes > 0 ? settings.scheduledMinutes
                                                      : m.meanMinutes;
   m.excessWaitMinutes = m.expectedWaitMinutes - m.scheduledMinutes / 2;
-  m.bunchedShare = bunchedShare(headways, settings.bunchedFraction * m.scheduledMinutes);
+  // All departures at once (H = 0) leave no threshold to judge them by.
+  m.bunchedShare = m.scheduledMinutes > 0
+                       ? bunchedShare(headways, settings.bunchedFraction * m.scheduledMinutes)
+                       : kNaN;
   m.adherenceCv = adherenceCv(headways, m.scheduledMinutes);
   m.adherenceClass = adherenceClass(m.adherenceCv);
   return m;

@@ -29,8 +29,9 @@ struct MeasureSettings {
   double bunchedFraction = kDefaultBunchedFraction;
 };
 
-// Every figure is NaN where it does not exist: without headways, and the CV
-// and adherence figures also where the mean (or H) is 0.
+// Every figure is NaN where it does not exist: without headways, and the CV,
+// expected wait, bunched share and adherence figures also where the mean
+// (or H) is 0.
 struct HeadwayMeasures {
   std::int64_t headways = 0;
   double meanMinutes = 0.0;

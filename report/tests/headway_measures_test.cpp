@@ -87,6 +87,7 @@ TEST(HeadwayMeasuresTest, NoHeadwaysNoFigures) {
   EXPECT_EQ(zero.meanMinutes, 0.0);
   EXPECT_TRUE(std::isnan(zero.cv));
   EXPECT_TRUE(std::isnan(zero.expectedWaitMinutes));
+  EXPECT_TRUE(std::isnan(zero.bunchedShare));
   EXPECT_EQ(zero.adherenceClass, '-');
 }
 
