@@ -2,6 +2,8 @@
 // are pixels of the PNG (points of the SVG, drawn one to one).
 #pragma once
 
+#include <cstddef>
+
 struct Rgb {
   double red;    // 0..1
   double green;
@@ -56,3 +58,23 @@ inline constexpr double kLabelFontSize = 12;
 inline constexpr double kMinLabelGap = 12;
 // The minute axis gets at most about this many ticks.
 inline constexpr int kMaxMinuteTicks = 16;
+
+// The CV plot of several tables: the coefficient of variation of the
+// headways at each stop, along the line.
+inline constexpr int kCvPlotWidth = 1200;
+inline constexpr int kCvPlotHeight = 700;
+inline constexpr double kCvPlotLeft = 80;
+inline constexpr double kCvPlotRight = 300;  // room for the class letters and the legend
+inline constexpr double kCvPlotTop = 80;
+inline constexpr double kCvPlotBottom = 70;
+inline constexpr double kCvLineWidth = 3.0;
+inline constexpr double kCvPointRadius = 4.5;
+inline constexpr double kCvDash = 8.0;  // inbound curves: dashes and gaps this long
+inline constexpr Rgb kClassBound = {0.70, 0.70, 0.70};  // the adherence classes' bounds
+// The CV axis gets at most about this many ticks.
+inline constexpr int kMaxCvTicks = 10;
+// Legend names longer than this show their last characters after "...".
+inline constexpr std::size_t kMaxLegendName = 32;
+
+// Table i's curves, in the vehicles' colours in turn.
+inline Rgb tableColour(int table) { return vehicleColour(table); }

@@ -1,5 +1,6 @@
 #include "report/event_table.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -10,11 +11,14 @@
 
 namespace {
 
-constexpr int kKindCount = 6;
-constexpr int kMaxTextFields = 10;
+constexpr int kKindCount = 7;
+// A departure with passengers: 6 fields of its own and 8 about passengers.
+constexpr int kMaxTextFields = 14;
 
 // The tab-separated fields of each kind's text. "%d" at the end of a field
-// stands for a number; the numbers are collected in order.
+// stands for a whole number, "%g" for a number of minutes or people (not
+// negative); both are collected in order, each kind apart. "%s" is a
+// control strategy's name.
 struct TextPattern {
   const char* name;  // as the README names the kind
   int fieldCount;
@@ -35,10 +39,25 @@ constexpr TextPattern kPatterns[kKindCount] = {
     {"blocked", 10,
      {"vehicle", "%d", " on line", " %d", " is blocked by vehicle", "%d",
       " on line", "%d", " both on arc", "%d"}},
+    {"control hold", 10,
+     {"vehicle", "%d", " line", "%d", " stop", "%d", " held", "%g", " strategy",
+      "%s"}},
 };
+
+// What a table with passengers adds after the text of an arrival (the
+// first 6 fields) or a departure (all 8).
+constexpr std::string_view kPassengerFields[] = {
+    " boarded", "%g", " alighted", "%g", " on board", "%g", " left behind", "%g"};
+constexpr std::size_t kArrivalPassengerFields = 6;
+constexpr std::size_t kDeparturePassengerFields = 8;
+
+constexpr std::string_view kStrategies[] = {"schedule", "headway", "two-sided"};
+constexpr const char* kStrategyList = "'schedule', 'headway' or 'two-sided'";
 
 constexpr std::string_view kMarkedPrefix = "**";
 constexpr std::string_view kNumberSlot = "%d";
+constexpr std::string_view kAmountSlot = "%g";
+constexpr std::string_view kStrategySlot = "%s";
 
 bool parseWholeInt(std::string_view text, int* value) {
   const char* end = text.data() + text.size();
@@ -58,6 +77,10 @@ std::string kindLabel(int kind) {
   return "kind " + std::to_string(kind) + " (" + kPatterns[kind].name + ")";
 }
 
+bool parseAmount(std::string_view text, double* value) {
+  return parseWholeDouble(text, value) && *value >= 0;
+}
+
 // Splits at tabs into at most `fields.size()` views; returns the count, or
 // fields.size() + 1 when there are more.
 std::size_t splitTabs(std::string_view text,
@@ -74,21 +97,45 @@ std::size_t splitTabs(std::string_view text,
   }
 }
 
+// The numbers of one line's text, in the order they appear.
+struct TextNumbers {
+  int whole[5] = {};
+  int wholeCount = 0;
+  double amounts[4] = {};
+  int amountCount = 0;
+};
+
 // Matches one text field against its pattern field; a number goes to
-// numbers[*numberCount].
+// `numbers`.
 bool matchField(std::string_view field, std::string_view pattern, int index,
-                int kind, int* numbers, int* numberCount, std::string* message) {
-  const bool hasNumber = pattern.ends_with(kNumberSlot);
-  const std::string_view words =
-      hasNumber ? pattern.substr(0, pattern.size() - kNumberSlot.size()) : pattern;
-  const bool wordsMatch = hasNumber ? field.starts_with(words) : field == words;
-  if (wordsMatch && (!hasNumber || parseWholeInt(field.substr(words.size()),
-                                                 &numbers[*numberCount]))) {
-    if (hasNumber) ++*numberCount;
-    return true;
+                int kind, TextNumbers* numbers, std::string* message) {
+  if (pattern == kStrategySlot) {
+    for (std::string_view strategy : kStrategies) {
+      if (field == strategy) return true;
+    }
+    *message = "text field " + std::to_string(index + 1) + " of " +
+               kindLabel(kind) + " reads " + quotedText(field) + " where " +
+               kStrategyList + " belongs";
+    return false;
   }
+  const bool whole = pattern.ends_with(kNumberSlot);
+  const bool amount = pattern.ends_with(kAmountSlot);
+  const std::string_view words =
+      whole || amount ? pattern.substr(0, pattern.size() - kNumberSlot.size()) : pattern;
+  const bool wordsMatch = whole || amount ? field.starts_with(words) : field == words;
+  const std::string_view rest = field.substr(std::min(words.size(), field.size()));
+  bool good = wordsMatch;
+  if (good && whole) {
+    good = parseWholeInt(rest, &numbers->whole[numbers->wholeCount]);
+    if (good) ++numbers->wholeCount;
+  } else if (good && amount) {
+    good = parseAmount(rest, &numbers->amounts[numbers->amountCount]);
+    if (good) ++numbers->amountCount;
+  }
+  if (good) return true;
   std::string expected(words);
-  if (hasNumber) expected += "<number>";
+  if (whole) expected += "<number>";
+  if (amount) expected += "<number, not negative>";
   *message = "text field " + std::to_string(index + 1) + " of " +
              kindLabel(kind) + " reads " + quotedText(field) + " where " +
              quotedText(expected) + " belongs";
@@ -148,18 +195,36 @@ bool parseEventLine(std::string_view text, const LinePositions& network,
   }
   if (!parseWholeInt(fields[1], &parsed.kind) || parsed.kind < 0 ||
       parsed.kind >= kKindCount) {
-    *message = "kind " + quotedText(fields[1]) + " is not one of 0-5";
+    *message = "kind " + quotedText(fields[1]) + " is not one of 0-" +
+               std::to_string(kKindCount - 1);
     return false;
   }
   const TextPattern& pattern = kPatterns[parsed.kind];
+  const std::size_t ownFields = static_cast<std::size_t>(pattern.fieldCount);
+  const std::size_t passengerFields = parsed.kind == ArrivedAtStop ? kArrivalPassengerFields
+                                      : parsed.kind == LeftStop   ? kDeparturePassengerFields
+                                                                  : 0;
   const std::size_t textFields = count - 2;
-  if (textFields != static_cast<std::size_t>(pattern.fieldCount)) {
-    *message = std::string(textFields < static_cast<std::size_t>(pattern.fieldCount)
-                               ? "too few"
-                               : "too many") +
-               " fields for " + kindLabel(parsed.kind) + ": its text has " +
-               std::to_string(pattern.fieldCount) + ", this line " +
-               (count > fields.size() ? "more" : std::to_string(textFields));
+  parsed.hasPassengers = passengerFields > 0 && textFields == ownFields + passengerFields;
+  if (textFields != ownFields && !parsed.hasPassengers) {
+    const std::string has = std::to_string(ownFields);
+    const std::string line = count > fields.size() ? "more" : std::to_string(textFields);
+    if (textFields < ownFields) {
+      *message = "too few fields for " + kindLabel(parsed.kind) + ": its text has " +
+                 has + ", this line " + line;
+    } else if (textFields < ownFields + passengerFields) {
+      *message = "too few fields for " + kindLabel(parsed.kind) +
+                 " with passengers: its text has " +
+                 std::to_string(ownFields + passengerFields) + ", this line " + line;
+    } else {
+      *message = "too many fields for " + kindLabel(parsed.kind) + ": its text has " +
+                 has +
+                 (passengerFields > 0
+                      ? ", or " + std::to_string(ownFields + passengerFields) +
+                            " with passengers"
+                      : std::string()) +
+                 ", this line " + line;
+    }
     return false;
   }
   std::string_view first = fields[2];
@@ -167,23 +232,31 @@ bool parseEventLine(std::string_view text, const LinePositions& network,
     parsed.marked = true;
     first.remove_prefix(kMarkedPrefix.size());
   }
-  int numbers[5] = {};
-  int numberCount = 0;
-  for (int i = 0; i < pattern.fieldCount; ++i) {
+  TextNumbers numbers;
+  for (std::size_t i = 0; i < textFields; ++i) {
     const std::string_view field = i == 0 ? first : fields[2 + i];
-    if (!matchField(field, pattern.fields[i], i, parsed.kind, numbers,
-                    &numberCount, message)) {
+    const std::string_view expected =
+        i < ownFields ? pattern.fields[i] : kPassengerFields[i - ownFields];
+    if (!matchField(field, expected, static_cast<int>(i), parsed.kind, &numbers,
+                    message)) {
       return false;
     }
   }
-  parsed.vehicle = numbers[0];
-  parsed.line = numbers[1];
+  parsed.vehicle = numbers.whole[0];
+  parsed.line = numbers.whole[1];
   if (parsed.kind == Blocked) {
-    parsed.blocker = numbers[2];
-    parsed.blockerLine = numbers[3];
-    parsed.arc = numbers[4];
+    parsed.blocker = numbers.whole[2];
+    parsed.blockerLine = numbers.whole[3];
+    parsed.arc = numbers.whole[4];
   } else {
-    parsed.stop = numbers[2];
+    parsed.stop = numbers.whole[2];
+  }
+  if (parsed.kind == kControlHoldKind) parsed.heldMinutes = numbers.amounts[0];
+  if (parsed.hasPassengers) {
+    parsed.boarded = numbers.amounts[0];
+    parsed.alighted = numbers.amounts[1];
+    parsed.onBoard = numbers.amounts[2];
+    if (parsed.kind == LeftStop) parsed.leftBehind = numbers.amounts[3];
   }
   if (!checkNumbers(parsed, network, message)) return false;
   *event = parsed;

@@ -23,9 +23,13 @@
 
 #include "report/line_positions.h"
 
+// Kind 6: a vehicle leaves a control stop after being held there; stamped
+// with the departure time, just before its LeftStop record.
+inline constexpr int kControlHoldKind = 6;
+
 struct TableEvent {
   double time = 0.0;     // minutes since the start of the day
-  int kind = 0;          // an EventKind code, 0..5
+  int kind = 0;          // an EventKind code 0..5, or kControlHoldKind
   int vehicle = -1;      // the vehicle the event is about
   int line = -1;         // the line it serves
   int stop = -1;         // kinds 0..4: the stop; -1 for Blocked
@@ -33,6 +37,15 @@ struct TableEvent {
   int blockerLine = -1;  // Blocked: the line of the vehicle ahead
   int arc = -1;          // Blocked: the arc the held vehicle is on
   bool marked = false;   // Blocked: the "**" form, held at a stop it followed another into
+  double heldMinutes = 0.0;  // control hold: how long
+  // Arrivals and departures of a table with passengers (else all 0): on an
+  // arrival what the vehicle will serve and its load on arriving; on a
+  // departure what it served, its load on leaving and who stayed behind.
+  bool hasPassengers = false;
+  double boarded = 0.0;
+  double alighted = 0.0;
+  double onBoard = 0.0;
+  double leftBehind = 0.0;  // departures only
 };
 
 // Times further from 0 than this are refused: no day has them, and beyond

@@ -1,6 +1,8 @@
 #include "report/headway_report.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <string>
 
@@ -29,14 +31,60 @@ std::string figure(bool exists, const char* format, double value) {
 
 // The row's fields as text; `precise` for the machine-readable form.
 struct Row {
-  std::string mean, cv, min;
+  std::string mean, cv, min, wait, scheduled, excess, bunched, adherenceCv, level;
 };
 
-Row rowOf(const HeadwayStats& stats, bool precise) {
+Row rowOf(const HeadwayStats& stats, const HeadwayMeasures& measures, bool precise) {
   const bool has = stats.hasHeadways();
-  return {figure(has, precise ? "%.4f" : "%.2f", stats.meanMinutes),
+  const char* minutes = precise ? "%.4f" : "%.2f";
+  Row row{figure(has, minutes, stats.meanMinutes),
           figure(has, precise ? "%.4f" : "%.3f", stats.cv),
-          figure(has, precise ? "%.4f" : "%.2f", stats.minMinutes)};
+          figure(has, minutes, stats.minMinutes),
+          figure(has, minutes, measures.expectedWaitMinutes),
+          figure(has, minutes, measures.scheduledMinutes),
+          figure(has, minutes, measures.excessWaitMinutes),
+          figure(has, precise ? "%.4f" : "%.1f%%",
+                 precise ? measures.bunchedShare : 100 * measures.bunchedShare),
+          figure(has, "%.4f", measures.adherenceCv),
+          std::string(1, measures.adherenceClass)};
+  if (row.adherenceCv == kNoFigure) row.level = kNoFigure;
+  return row;
+}
+
+constexpr const char* kTableHeader =
+    "%4s  %-9s %4s  %10s  %12s  %6s  %11s  %9s  %11s  %7s  %5s\n";
+
+void printTableRow(std::ostream& out, const std::string& line, const char* direction,
+                   const std::string& stop, std::int64_t departures, const Row& row) {
+  char text[200];
+  std::snprintf(text, sizeof text,
+                "%4s  %-9s %4s  %10lld  %12s  %6s  %11s  %9s  %11s  %7s  %5s\n",
+                line.c_str(), direction, stop.c_str(), static_cast<long long>(departures),
+                row.mean.c_str(), row.cv.c_str(), row.min.c_str(), row.wait.c_str(),
+                row.excess.c_str(), row.bunched.c_str(), row.level.c_str());
+  out << text;
+}
+
+// A direction's or the line's row: departures summed, the shortest headway
+// the shortest of its stops', the rest means of its stops' figures.
+void printMeanRow(std::ostream& out, const std::string& line, const char* direction,
+                  const std::vector<StopHeadways>& stops, int onlyLine,
+                  const HeadwayMeasures& measures) {
+  HeadwayStats stats;
+  stats.minMinutes = std::numeric_limits<double>::infinity();
+  int withHeadways = 0;
+  for (const StopHeadways& stop : stops) {
+    if (onlyLine >= 0 && stop.line != onlyLine) continue;
+    stats.departures += stop.stats.departures;
+    if (!stop.stats.hasHeadways()) continue;
+    ++withHeadways;
+    stats.minMinutes = std::min(stats.minMinutes, stop.stats.minMinutes);
+  }
+  stats.meanMinutes = measures.meanMinutes;
+  stats.cv = measures.cv;
+  Row row = rowOf(stats, measures, false);
+  if (withHeadways == 0) row = rowOf(HeadwayStats{}, measures, false);
+  printTableRow(out, line, direction, "all", stats.departures, row);
 }
 
 }  // namespace
@@ -51,6 +99,10 @@ void countEvent(SummaryCounter* counter, const TableEvent& event) {
   if (!seen[event.vehicle]) {
     seen[event.vehicle] = true;
     ++summary.vehicles;
+  }
+  if (event.kind == kControlHoldKind) {
+    ++summary.controlHolds;
+    summary.controlHeldMinutes += event.heldMinutes;
   }
   if (event.kind != Blocked) return;
   ++summary.holdUps;
@@ -77,31 +129,72 @@ ReportSummary summarise(const std::vector<TableEvent>& events,
 }
 
 void printHeadwayTable(std::ostream& out, const std::vector<StopHeadways>& stops,
-                       const LinePositions& network) {
-  char text[160];
-  std::snprintf(text, sizeof text, "%4s  %-9s %4s  %10s  %12s  %6s  %11s\n",
-                "line", "direction", "stop", "departures", "mean headway", "CV",
-                "min headway");
+                       const LineMeasures& measures, const LinePositions& network) {
+  char text[200];
+  std::snprintf(text, sizeof text, kTableHeader, "line", "direction", "stop",
+                "departures", "mean headway", "CV", "min headway", "exp. wait",
+                "excess wait", "bunched", "class");
   out << text;
-  for (const StopHeadways& stop : stops) {
-    const Row row = rowOf(stop.stats, false);
-    std::snprintf(text, sizeof text, "%4d  %-9s %4d  %10lld  %12s  %6s  %11s\n",
-                  stop.line, directionOf(network, stop.line), stop.stop,
-                  static_cast<long long>(stop.stats.departures), row.mean.c_str(), row.cv.c_str(),
-                  row.min.c_str());
-    out << text;
+  for (std::size_t i = 0; i < stops.size(); ++i) {
+    const StopHeadways& stop = stops[i];
+    printTableRow(out, std::to_string(stop.line), directionOf(network, stop.line),
+                  std::to_string(stop.stop), stop.stats.departures,
+                  rowOf(stop.stats, measures.stops[i], false));
+  }
+  out << '\n';
+  for (int line = 0; line < lineCountOf(network); ++line) {
+    if (network.lineStops[line].empty()) continue;
+    printMeanRow(out, std::to_string(line), directionOf(network, line), stops, line,
+                 measures.directions[line]);
+  }
+  printMeanRow(out, "all", "both", stops, -1, measures.whole);
+}
+
+void printHeadwayTsvHeader(std::ostream& out, bool withTable) {
+  out << "line\tdirection\tstop\tdepartures\tmean_headway_min\tcv\tmin_headway_min"
+         "\texpected_wait_min\tscheduled_headway_min\texcess_wait_min"
+         "\tbunched_share\tadherence_cv\tadherence_class"
+      << (withTable ? "\ttable\n" : "\n");
+}
+
+void printHeadwayTsvRows(std::ostream& out, const std::vector<StopHeadways>& stops,
+                         const LineMeasures& measures, const LinePositions& network,
+                         const char* table) {
+  for (std::size_t i = 0; i < stops.size(); ++i) {
+    const StopHeadways& stop = stops[i];
+    const Row row = rowOf(stop.stats, measures.stops[i], true);
+    out << stop.line << '\t' << directionOf(network, stop.line) << '\t'
+        << stop.stop << '\t' << stop.stats.departures << '\t' << row.mean
+        << '\t' << row.cv << '\t' << row.min << '\t' << row.wait << '\t'
+        << row.scheduled << '\t' << row.excess << '\t' << row.bunched << '\t'
+        << row.adherenceCv << '\t' << row.level;
+    if (table != nullptr) out << '\t' << table;
+    out << '\n';
   }
 }
 
 void printHeadwayTsv(std::ostream& out, const std::vector<StopHeadways>& stops,
-                     const LinePositions& network) {
-  out << "line\tdirection\tstop\tdepartures\tmean_headway_min\tcv\tmin_headway_min\n";
-  for (const StopHeadways& stop : stops) {
-    const Row row = rowOf(stop.stats, true);
-    out << stop.line << '\t' << directionOf(network, stop.line) << '\t'
-        << stop.stop << '\t' << stop.stats.departures << '\t' << row.mean
-        << '\t' << row.cv << '\t' << row.min << '\n';
+                     const LineMeasures& measures, const LinePositions& network) {
+  printHeadwayTsvHeader(out, false);
+  printHeadwayTsvRows(out, stops, measures, network);
+}
+
+void printMeasureNotes(std::ostream& out, const LineMeasureSettings& settings) {
+  char text[200];
+  const double percent = 100 * settings.bunchedFraction;
+  if (settings.scheduled.minutes > 0) {
+    std::snprintf(text, sizeof text,
+                  "Measures: scheduled headway %g min; bunched: below %g%% of it "
+                  "(%g min); class: headway adherence by CV against it\n",
+                  settings.scheduled.minutes, percent,
+                  settings.bunchedFraction * settings.scheduled.minutes);
+  } else {
+    std::snprintf(text, sizeof text,
+                  "Measures: scheduled headway: each stop's mean; bunched: below "
+                  "%g%% of it; class: headway adherence by CV\n",
+                  percent);
   }
+  out << text;
 }
 
 void printSummary(std::ostream& out, const ReportSummary& summary,
@@ -110,6 +203,13 @@ void printSummary(std::ostream& out, const ReportSummary& summary,
       << counted(summary.vehicles, "vehicle") << ", " << counted(summary.runs, "run")
       << "; " << counted(summary.holdUps, "hold-up") << " ("
       << summary.holdUpsAtStops << " at stops); ";
+  // Only tables of controlled scenarios have control holds; others keep
+  // the summary they always had.
+  if (summary.controlHolds > 0) {
+    char held[64];
+    std::snprintf(held, sizeof held, " (%.1f min held); ", summary.controlHeldMinutes);
+    out << counted(summary.controlHolds, "control hold") << held;
+  }
   if (summary.worst == nullptr) {
     // Without a worst stop either no stop has a headway, or every stop that
     // has some saw all its departures at one time (a mean of 0, no CV).

@@ -3,8 +3,14 @@
 // stop where bunching is worst).
 //
 // Columns: line, direction, stop, departures, mean headway, coefficient of
-// variation, shortest headway (minutes). A stop with fewer than two
-// departures, or whose CV is undefined, shows "-" for the figures.
+// variation, shortest headway, then the measures of report/line_measures.h:
+// expected wait, excess wait, share of bunched headways and the headway
+// adherence class (minutes; the TSV form adds the scheduled headway and the
+// CV the class is read from). A stop with fewer than two departures, or
+// whose CV is undefined, shows "-" for the figures. The text form ends with
+// a row for each direction and one for the whole line (stop "all"), whose
+// figures are the means of their stops' (departures summed, shortest
+// headway the shortest); the TSV form has one row per stop only.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +19,7 @@
 
 #include "report/event_table.h"
 #include "report/headways.h"
+#include "report/line_measures.h"
 #include "report/line_positions.h"
 #include "report/vehicle_runs.h"
 
@@ -22,6 +29,8 @@ struct ReportSummary {
   std::int64_t runs = 0;
   std::int64_t holdUps = 0;       // Blocked records
   std::int64_t holdUpsAtStops = 0;  // of them, marked ("**") ones
+  std::int64_t controlHolds = 0;    // kind 6 records
+  double controlHeldMinutes = 0.0;  // their time held, summed
   bool anyHeadways = false;       // some stop has two departures
   const StopHeadways* worst = nullptr;  // see worstStop(); may be null
 };
@@ -43,13 +52,27 @@ ReportSummary summarise(const std::vector<TableEvent>& events,
                         const VehicleRuns& runs,
                         const std::vector<StopHeadways>& stops);
 
-// A header line and one row per stop, columns aligned.
+// A header line, one row per stop, a blank line and the rows of the
+// directions and the line; columns aligned. `measures` are of `stops`.
 void printHeadwayTable(std::ostream& out, const std::vector<StopHeadways>& stops,
-                       const LinePositions& network);
+                       const LineMeasures& measures, const LinePositions& network);
+
+// The TSV form's header line; `withTable` adds a last column naming the
+// table, for several tables in one output.
+void printHeadwayTsvHeader(std::ostream& out, bool withTable);
+
+// One row per stop, tab-separated; `table`, if not null, as a last column.
+void printHeadwayTsvRows(std::ostream& out, const std::vector<StopHeadways>& stops,
+                         const LineMeasures& measures, const LinePositions& network,
+                         const char* table = nullptr);
 
 // A header line and one row per stop, tab-separated, no summary.
 void printHeadwayTsv(std::ostream& out, const std::vector<StopHeadways>& stops,
-                     const LinePositions& network);
+                     const LineMeasures& measures, const LinePositions& network);
+
+// "Measures: ..." on one line: what the scheduled headway and the bunching
+// threshold were.
+void printMeasureNotes(std::ostream& out, const LineMeasureSettings& settings);
 
 // "Summary: ..." on one line.
 void printSummary(std::ostream& out, const ReportSummary& summary,

@@ -2,27 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <utility>
 
 #include "events/event_record.h"
+#include "report/headway_measures.h"
 
 HeadwayStats headwayStats(const std::vector<double>& times) {
   HeadwayStats stats;
   stats.departures = static_cast<std::int64_t>(times.size());
   if (!stats.hasHeadways()) return stats;
-  const double gaps = static_cast<double>(times.size() - 1);
-  stats.meanMinutes = (times.back() - times.front()) / gaps;
-  stats.minMinutes = std::numeric_limits<double>::infinity();
-  double squares = 0.0;
-  for (std::size_t i = 1; i < times.size(); ++i) {
-    const double headway = times[i] - times[i - 1];
-    stats.minMinutes = std::min(stats.minMinutes, headway);
-    squares += (headway - stats.meanMinutes) * (headway - stats.meanMinutes);
-  }
-  stats.cv = stats.meanMinutes > 0
-                 ? std::sqrt(squares / gaps) / stats.meanMinutes
-                 : std::numeric_limits<double>::quiet_NaN();
+  const std::vector<double> headways = headwaysBetween(times);
+  stats.meanMinutes = meanHeadway(headways);
+  stats.cv = headwayCv(headways);
+  stats.minMinutes = *std::min_element(headways.begin(), headways.end());
   return stats;
 }
 

@@ -1,7 +1,9 @@
 // korvel-report: turns a Korvel event table into a headway report and, with
-// -o, a time-space diagram (PREFIX.svg and PREFIX.png).
+// -o, a time-space diagram (PREFIX.svg and PREFIX.png); several tables into
+// a report each and, with -o, their CV along the line in one plot
+// (PREFIX-cv.svg and PREFIX-cv.png).
 //
-// The whole table is read and checked before anything is written, so bad
+// Every table is read and checked before anything is written, so bad
 // input never leaves an output file behind. Exit status: 0 done (also for an
 // empty table), 1 an output could not be written, 2 bad options or input.
 #include <sys/stat.h>
@@ -14,10 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "report/cv_plot.h"
 #include "report/diagram_files.h"
 #include "report/event_table.h"
 #include "report/headway_report.h"
 #include "report/headways.h"
+#include "report/line_measures.h"
 #include "report/line_positions.h"
 #include "report/options.h"
 #include "report/vehicle_runs.h"
@@ -65,6 +69,45 @@ std::size_t mostPointsIn(const std::string& input) {
   return mostEventsIn(static_cast<std::size_t>(status.st_size));
 }
 
+// One table's figures, built while it is read; no event is kept.
+struct TableFigures {
+  std::string name;  // as messages and the CV plot's legend name the table
+  VehicleRuns runs;  // traces only for a diagram
+  std::vector<StopHeadways> stops;
+  SummaryCounter counter;
+};
+
+// Reads `input` into `figures`. Returns 0, or the exit status after
+// printing the message.
+int readFigures(const std::string& input, const LinePositions& network,
+                bool keepTraces, TableFigures* figures) {
+  figures->name = input == "-" ? "<stdin>" : input;
+  RunBuilder runBuilder(network, keepTraces, keepTraces ? mostPointsIn(input) : 0);
+  DepartureCollector departures(network);
+  SummaryCounter& counter = figures->counter;
+  TableReader reader;
+  reader.network = &network;
+  reader.sink = [&](const TableEvent& event) {
+    runBuilder.add(event);
+    departures.add(event);
+    countEvent(&counter, event);
+  };
+  if (const int status = readTable(input, &reader); status != 0) return status;
+  figures->runs = runBuilder.finish();
+  figures->stops = departures.finish();
+  return 0;
+}
+
+// The scheduled headway and the bunching threshold. A scenario's dispatch
+// headways, once scenarios are read (--scenario), go to
+// settings.scheduled.byLine, one per line; --headway stays for every line.
+LineMeasureSettings measureSettingsOf(const ReportOptions& options) {
+  LineMeasureSettings settings;
+  settings.scheduled.minutes = options.scheduledHeadway;
+  settings.bunchedFraction = options.bunchedFraction;
+  return settings;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -79,39 +122,61 @@ int main(int argc, char** argv) {
     return std::cout.flush() ? 0 : kOutputFailed;
   }
 
-  // Every figure is built while the table is read, so no event is kept; a
-  // bad line anywhere still stops everything before a file is written.
+  // Every table is read and checked before anything is written or printed.
   const LinePositions network = builtInLinePositions();
+  const bool several = options.inputs.size() > 1;
   const bool drawing = !options.outputPrefix.empty();
-  RunBuilder runBuilder(network, drawing, drawing ? mostPointsIn(options.input) : 0);
-  DepartureCollector departures(network);
-  SummaryCounter counter;
-  TableReader reader;
-  reader.network = &network;
-  reader.sink = [&](const TableEvent& event) {
-    runBuilder.add(event);
-    departures.add(event);
-    countEvent(&counter, event);
-  };
-  if (const int status = readTable(options.input, &reader); status != 0) {
-    return status;
+  std::vector<TableFigures> tables;
+  for (const std::string& input : options.inputs) {
+    TableFigures figures;
+    if (const int status = readFigures(input, network, drawing && !several, &figures);
+        status != 0) {
+      return status;
+    }
+    if (figures.counter.summary.events > 0) {
+      tables.push_back(std::move(figures));
+    } else if (several) {
+      std::fprintf(stderr, "%s: %s holds no events: left out\n", kProgram,
+                   figures.name.c_str());
+    } else {
+      std::fprintf(stderr, "%s: the table holds no events: nothing to draw\n", kProgram);
+    }
   }
-  if (counter.summary.events == 0) {
-    std::fprintf(stderr, "%s: the table holds no events: nothing to draw\n", kProgram);
-    return 0;
-  }
+  if (tables.empty()) return 0;
 
-  const VehicleRuns runs = runBuilder.finish();
-  if (drawing && !writeDiagramFiles(options.outputPrefix, runs, network, &error)) {
+  const LineMeasureSettings settings = measureSettingsOf(options);
+  std::vector<LineMeasures> measures;
+  for (const TableFigures& table : tables) {
+    measures.push_back(measureLine(table.stops, lineCountOf(network), settings));
+  }
+  if (drawing && !several &&
+      !writeDiagramFiles(options.outputPrefix, tables[0].runs, network, &error)) {
     return fail(kOutputFailed, error);
   }
-  const std::vector<StopHeadways> stops = departures.finish();
+  if (drawing && several) {
+    std::vector<CvCurve> curves;
+    for (const TableFigures& table : tables) curves.push_back({table.name, table.stops});
+    if (!writeCvPlotFiles(cvPlotPrefix(options.outputPrefix), curves, network, &error)) {
+      return fail(kOutputFailed, error);
+    }
+  }
+
   if (options.tsv) {
-    printHeadwayTsv(std::cout, stops, network);
+    printHeadwayTsvHeader(std::cout, several);
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+      printHeadwayTsvRows(std::cout, tables[i].stops, measures[i], network,
+                          several ? tables[i].name.c_str() : nullptr);
+    }
   } else {
-    printHeadwayTable(std::cout, stops, network);
-    std::cout << '\n';
-    printSummary(std::cout, finishSummary(counter, runs, stops), network);
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+      if (several) std::cout << (i > 0 ? "\n" : "") << "==> " << tables[i].name << " <==\n";
+      printHeadwayTable(std::cout, tables[i].stops, measures[i], network);
+      std::cout << '\n';
+      printMeasureNotes(std::cout, settings);
+      printSummary(std::cout,
+                   finishSummary(tables[i].counter, tables[i].runs, tables[i].stops),
+                   network);
+    }
   }
   if (!std::cout.flush()) return fail(kOutputFailed, "cannot write the report");
   return 0;

@@ -2,24 +2,40 @@
 
 #include <getopt.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <string_view>
 
+#include "report/event_table.h"
 #include "report/quoted_text.h"
 
 const char* const kReportUsage =
-    "Usage: korvel-report [OPTION]... [FILE]\n"
+    "Usage: korvel-report [OPTION]... [FILE]...\n"
     "Reads a Korvel event table (as korvel-batch prints it) from FILE, or from\n"
-    "standard input when FILE is missing or '-', and prints the headways at\n"
-    "every stop in each direction: departures, mean headway, its coefficient\n"
-    "of variation (population standard deviation / mean) and the shortest\n"
-    "headway, in minutes, then a summary line.\n"
+    "standard input when no FILE is given or FILE is '-', and prints the\n"
+    "headways at every stop in each direction: departures, mean headway, its\n"
+    "coefficient of variation (population standard deviation / mean), the\n"
+    "shortest headway, the expected wait of a person arriving at random, its\n"
+    "excess over the wait regular scheduled headways give, the share of\n"
+    "bunched headways and the headway adherence class (A-F), in minutes; then\n"
+    "the same for each direction and the whole line, and a summary line.\n"
+    "Several tables are reported one after another.\n"
     "\n"
-    "  -o, --output=PREFIX  also draw the time-space diagram to PREFIX.svg\n"
-    "                       and PREFIX.png\n"
+    "  -o, --output=PREFIX  one table: also draw the time-space diagram to\n"
+    "                       PREFIX.svg and PREFIX.png; several tables: plot\n"
+    "                       each one's CV along the line to PREFIX-cv.svg and\n"
+    "                       PREFIX-cv.png\n"
     "      --tsv            print the table tab-separated, without the summary\n"
+    "                       (several tables: one header, a last column naming\n"
+    "                       each row's table)\n"
+    "      --headway=MINUTES  the scheduled headway (default: each stop's mean)\n"
+    "      --threshold=FRACTION  a headway below this share of the scheduled\n"
+    "                       one counts as bunched (default 0.25)\n"
     "  -h, --help           print this help and exit\n"
     "\n"
-    "Example: korvel-batch | korvel-report -o day\n"
+    "Examples: korvel-batch | korvel-report -o day\n"
+    "          korvel-report -o compare before.tsv after.tsv\n"
     "\n"
     "Exit status: 0 on success (also for an empty table, which has nothing to\n"
     "draw), 1 if an output could not be written, 2 for bad options or a bad\n"
@@ -27,7 +43,7 @@ const char* const kReportUsage =
 
 namespace {
 
-enum LongOnly { kTsv = 256 };
+enum LongOnly { kTsv = 256, kHeadway, kThreshold };
 
 constexpr char kShortOptions[] = ":o:h";
 
@@ -36,7 +52,8 @@ constexpr char kShortOptions[] = ":o:h";
 // just read, argv[optind - 1]: unknown (optopt 0) or given an argument it
 // does not take (optopt its value).
 bool unknownShortOption() {
-  return optopt != 0 && optopt != kTsv && optopt != 'h' && optopt != 'o';
+  return optopt != 0 && optopt != kTsv && optopt != kHeadway &&
+         optopt != kThreshold && optopt != 'h' && optopt != 'o';
 }
 
 // The message for getopt's '?', naming the option as it was given.
@@ -54,13 +71,29 @@ std::string badOptionMessage(char** argv) {
 // A prefix naming a directory ("dir/") would give the hidden "dir/.svg".
 bool namesNoFile(std::string_view prefix) { return prefix.ends_with('/'); }
 
+// A number in (low, high] written whole, as strtod reads it.
+bool parseNumberIn(const char* text, double low, double high, double* value) {
+  char* end = nullptr;
+  errno = 0;
+  const double parsed = std::strtod(text, &end);
+  if (end == text || *end != '\0' || errno != 0 || !(parsed > low && parsed <= high)) {
+    return false;
+  }
+  *value = parsed;
+  return true;
+}
+
 }  // namespace
+
+std::string cvPlotPrefix(const std::string& outputPrefix) { return outputPrefix + "-cv"; }
 
 bool parseReportOptions(int argc, char** argv, ReportOptions* options,
                         std::string* error) {
   static const option kLongOptions[] = {
       {"output", required_argument, nullptr, 'o'},
       {"tsv", no_argument, nullptr, kTsv},
+      {"headway", required_argument, nullptr, kHeadway},
+      {"threshold", required_argument, nullptr, kThreshold},
       {"help", no_argument, nullptr, 'h'},
       {nullptr, 0, nullptr, 0},
   };
@@ -81,6 +114,20 @@ bool parseReportOptions(int argc, char** argv, ReportOptions* options,
         options->outputPrefix = optarg;
         break;
       case kTsv: options->tsv = true; break;
+      case kHeadway:
+        if (!parseNumberIn(optarg, 0, kMaxTableMinutes, &options->scheduledHeadway)) {
+          *error = "the scheduled headway " + quotedText(optarg) +
+                   " is not a number of minutes above 0";
+          return false;
+        }
+        break;
+      case kThreshold:
+        if (!parseNumberIn(optarg, 0, 1, &options->bunchedFraction)) {
+          *error = "the bunching threshold " + quotedText(optarg) +
+                   " is not a fraction above 0 and at most 1";
+          return false;
+        }
+        break;
       case 'h': options->help = true; break;
       case ':':
         *error = "option " + quotedText(argv[optind - 1]) + " needs an argument";
@@ -90,10 +137,10 @@ bool parseReportOptions(int argc, char** argv, ReportOptions* options,
         return false;
     }
   }
-  if (argc - optind > 1) {
-    *error = "one table at a time: unexpected " + quotedText(argv[optind + 1]);
+  if (optind < argc) options->inputs.assign(argv + optind, argv + argc);
+  if (std::count(options->inputs.begin(), options->inputs.end(), "-") > 1) {
+    *error = "standard input ('-') can be read only once";
     return false;
   }
-  if (argc - optind == 1) options->input = argv[optind];
   return true;
 }

@@ -1,21 +1,34 @@
 // korvel-report's command line, GNU style:
-//   korvel-report [OPTION]... [FILE]
-// FILE is the event table to read; standard input when it is missing or "-".
-//   -o, --output=PREFIX  also draw the diagram to PREFIX.svg and PREFIX.png
+//   korvel-report [OPTION]... [FILE]...
+// Each FILE is an event table to read; standard input when none is given or
+// for "-" (at most once).
+//   -o, --output=PREFIX  one table: also draw the diagram to PREFIX.svg and
+//                        PREFIX.png; several: the CV along the line of each
+//                        to PREFIX-cv.svg and PREFIX-cv.png
 //       --tsv            print the headway table tab-separated, no summary
+//       --headway=MINUTES  the scheduled headway (default: each stop's mean)
+//       --threshold=FRACTION  bunched: below this share of it (default 0.25)
 //   -h, --help           print the usage and exit
 // Long options may be abbreviated; options and FILE may come in any order,
 // and "--" ends the options.
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "report/headway_measures.h"
 
 struct ReportOptions {
-  std::string input = "-";   // event table to read; "-" is standard input
-  std::string outputPrefix;  // empty: no diagram
+  std::vector<std::string> inputs = {"-"};  // tables to read; "-" is standard input
+  std::string outputPrefix;  // empty: no picture
   bool tsv = false;          // headway table for machines
   bool help = false;
+  double scheduledHeadway = 0.0;  // minutes; 0: each stop's mean
+  double bunchedFraction = kDefaultBunchedFraction;
 };
+
+// The name PREFIX-cv: where the CV plot of several tables goes.
+std::string cvPlotPrefix(const std::string& outputPrefix);
 
 // The usage text that --help prints.
 extern const char* const kReportUsage;

@@ -90,7 +90,7 @@ void BM_ReadAndReport(benchmark::State& state) {
     const VehicleRuns runs = runBuilder.finish();
     const std::vector<StopHeadways> stops = departures.finish();
     std::ostringstream out;
-    printHeadwayTable(out, stops, network);
+    printHeadwayTable(out, stops, measureLine(stops, lineCountOf(network), {}), network);
     printSummary(out, finishSummary(counter, runs, stops), network);
     benchmark::DoNotOptimize(out.str().data());
     state.counters["events"] = static_cast<double>(counter.summary.events);

@@ -70,11 +70,16 @@ TEST(CliTest, BatchPipedIntoReportDrawsAndPrints) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   const std::vector<std::string> lines = linesOf(r.out);
-  ASSERT_EQ(lines.size(), 75u);  // header, 72 stops, a blank line, the summary
-  EXPECT_EQ(lines[1], "   0  outbound     1           8         23.21   0.460        10.00");
+  // A header, 72 stops, a blank line, 2 directions and the line, a blank
+  // line, the note on the measures and the summary.
+  ASSERT_EQ(lines.size(), 80u);
+  EXPECT_EQ(lines[1], "   0  outbound     1           8         23.21   0.460        10.00      14.06         2.46     0.0%      D");
   EXPECT_EQ(lines[73], "");
-  EXPECT_EQ(lines[74].rfind("Summary: 1124 events, 4 vehicles, 16 runs; 0 hold-ups (0 at stops); worst stop: ", 0), 0u)
-      << lines[74];
+  EXPECT_EQ(lines[76], " all  both       all         560         26.11   0.487        10.00      16.21         3.15     0.0%      D");
+  EXPECT_EQ(lines[77], "");
+  EXPECT_EQ(lines[78].rfind("Measures: scheduled headway: each stop's mean; ", 0), 0u) << lines[78];
+  EXPECT_EQ(lines[79].rfind("Summary: 1124 events, 4 vehicles, 16 runs; 0 hold-ups (0 at stops); worst stop: ", 0), 0u)
+      << lines[79];
   EXPECT_EQ(dir.names(), (std::vector<std::string>{"day.png", "day.svg"}));
 }
 
@@ -87,7 +92,7 @@ TEST(CliTest, BadTablesAreRefusedWithTheLineNumber) {
   } cases[] = {
       {std::string(kGood) + kGood + "1\t0\tvehicle\t0\n", "table.tsv:3: too few fields for kind 0 (arrived at stop): its text has 6, this line 2"},
       {"one\t0\tvehicle\t0\t line\t0\t stop\t2\t\n", "table.tsv:1: time 'one' is not a number"},
-      {std::string(kGood) + "1\t9\tvehicle\t0\t line\t0\t stop\t2\t\n", "table.tsv:2: kind '9' is not one of 0-5"},
+      {std::string(kGood) + "1\t9\tvehicle\t0\t line\t0\t stop\t2\t\n", "table.tsv:2: kind '9' is not one of 0-6"},
       {std::string(kGood) + "1\t0\tvehicle\t12\t line\t0\t stop\t2\t\n", "table.tsv:2: vehicle 12 is outside the network (0-9)"},
       {std::string(kGood) + "1\t0\tvehicle\t0\t line\t0\t stop\t40\t\n", "table.tsv:2: stop 40 is outside the network (0-36)"},
   };
@@ -134,7 +139,16 @@ TEST(CliTest, BadOptions) {
       {"-o", "option '-o' needs an argument"},
       {"--output", "option '--output' needs an argument"},
       {"-o ''", "the output prefix is empty"},
-      {"a.tsv b.tsv", "one table at a time: unexpected 'b.tsv'"},
+      {"- a.tsv -", "standard input ('-') can be read only once"},
+      {"--headway", "option '--headway' needs an argument"},
+      {"--headway 0", "the scheduled headway '0' is not a number of minutes above 0"},
+      {"--headway=-5", "the scheduled headway '-5' is not a number of minutes above 0"},
+      {"--headway 10min", "the scheduled headway '10min' is not a number of minutes above 0"},
+      {"--headway nan", "the scheduled headway 'nan' is not a number of minutes above 0"},
+      {"--headway 1e10", "the scheduled headway '1e10' is not a number of minutes above 0"},
+      {"--threshold 0", "the bunching threshold '0' is not a fraction above 0 and at most 1"},
+      {"--threshold 1.5", "the bunching threshold '1.5' is not a fraction above 0 and at most 1"},
+      {"--threshold 25%", "the bunching threshold '25%' is not a fraction above 0 and at most 1"},
       // Long options given an argument they do not take, named as given.
       {"--tsv=x", "option '--tsv' takes no argument"},
       {"--help=x", "option '--help' takes no argument"},
@@ -171,7 +185,7 @@ TEST(CliTest, HelpTsvAndAnEmptyTable) {
 
   const Result help = run(dir, "REPORT --help");
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out.rfind("Usage: korvel-report [OPTION]... [FILE]\n", 0), 0u);
+  EXPECT_EQ(help.out.rfind("Usage: korvel-report [OPTION]... [FILE]...\n", 0), 0u);
 
   const Result tsv = run(dir, "REPORT --tsv table");
   EXPECT_EQ(tsv.status, 0) << tsv.err;
@@ -245,4 +259,56 @@ TEST(CliTest, ASignalWhileDrawingLeavesNoTemporaryFiles) {
                        "kill -TERM $pid; wait $pid; echo $?");
   EXPECT_EQ(r.out, "143\n");
   EXPECT_EQ(dir.names(), (std::vector<std::string>{"table"}));
+}
+
+// Several tables: a report each, headed by its name, and with -o their CV
+// along the line in one plot instead of the diagrams.
+TEST(CliTest, SeveralTablesAreReportedAndPlottedTogether) {
+  TempDir dir;
+  writeFile(dir.file("a.tsv"), kHoldUpTable);
+  writeFile(dir.file("b.tsv"), kBunchedTable);
+  writeFile(dir.file("empty"), "");
+  const Result r = run(dir, "REPORT -o both a.tsv empty - <b.tsv");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "korvel-report: empty holds no events: left out\n");
+  const std::vector<std::string> lines = linesOf(r.out);
+  ASSERT_EQ(lines.size(), 2 * 81u + 1);  // each: its name and the one table's 80 lines
+  EXPECT_EQ(lines[0], "==> a.tsv <==");
+  EXPECT_EQ(lines[80].rfind("Summary: 12 events, 2 vehicles, 2 runs;", 0), 0u) << lines[80];
+  EXPECT_EQ(lines[81], "");
+  EXPECT_EQ(lines[82], "==> <stdin> <==");
+  EXPECT_EQ(lines[84], "   0  outbound     1           4         10.00   0.735         1.00       7.70         2.70    33.3%      E");
+  EXPECT_EQ(dir.names(),
+            (std::vector<std::string>{"a.tsv", "b.tsv", "both-cv.png", "both-cv.svg", "empty"}));
+
+  // The TSV form: one header, a last column naming each row's table.
+  const Result tsv = run(dir, "REPORT --tsv a.tsv b.tsv");
+  EXPECT_EQ(tsv.status, 0) << tsv.err;
+  const std::vector<std::string> rows = linesOf(tsv.out);
+  ASSERT_EQ(rows.size(), 1 + 2 * 72u);
+  EXPECT_TRUE(rows[0].ends_with("\tadherence_cv\tadherence_class\ttable")) << rows[0];
+  EXPECT_EQ(rows[1], "0\toutbound\t1\t2\t1.0000\t0.0000\t1.0000\t0.5000\t1.0000\t0.0000\t0.0000\t0.0000\tA\ta.tsv");
+  EXPECT_EQ(rows[73], "0\toutbound\t1\t4\t10.0000\t0.7348\t1.0000\t7.7000\t10.0000\t2.7000\t0.3333\t0.7348\tE\tb.tsv");
+
+  // A bad line in any table: nothing printed, no plot.
+  TempDir clean;
+  writeFile(clean.file("a.tsv"), kHoldUpTable);
+  writeFile(clean.file("bad.tsv"), "x\n");
+  const Result bad = run(clean, "REPORT -o both a.tsv bad.tsv");
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.out, "");
+  EXPECT_EQ(bad.err, "korvel-report: bad.tsv:1: too few fields: an event needs a time, a kind and a text\n");
+  EXPECT_EQ(clean.names(), (std::vector<std::string>{"a.tsv", "bad.tsv"}));
+}
+
+TEST(CliTest, ScheduledHeadwayAndThresholdReachTheReport) {
+  TempDir dir;
+  writeFile(dir.file("table"), kBunchedTable);
+  const Result r = run(dir, "REPORT --headway=16 --thr 0.9 table");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> lines = linesOf(r.out);
+  ASSERT_EQ(lines.size(), 80u);
+  EXPECT_EQ(lines[1], "   0  outbound     1           4         10.00   0.735         1.00       7.70        -0.30    66.7%      D");
+  EXPECT_EQ(lines[78], "Measures: scheduled headway 16 min; bunched: below 90% of it (14.4 min); "
+                       "class: headway adherence by CV against it");
 }

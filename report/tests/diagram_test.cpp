@@ -1,5 +1,6 @@
-// The drawn diagram: traces in their vehicles' colours where known events
-// put them, hold-up marks, and the PNG and SVG files.
+// The drawn pictures: the diagram's traces in their vehicles' colours where
+// known events put them, hold-up marks, the CV plot's curves in their
+// tables' colours, and the PNG and SVG files.
 #include "report/diagram.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "report/cv_plot.h"
 #include "report/diagram_files.h"
 #include "report/diagram_style.h"
 #include "report/tests/built_in_day.h"
@@ -182,4 +184,100 @@ TEST(DiagramTest, APictureFailingPartWayLeavesNeither) {
   EXPECT_FALSE(written);
   EXPECT_EQ(error, "cannot write '" + dir.file("day.png") + "': File too large");
   EXPECT_EQ(dir.names(), (std::vector<std::string>{"first.png", "first.svg"}));
+}
+
+namespace {
+
+// Two tables whose curves cross: A bunched at stop 1 and regular at stop
+// 35, B the other way round (CV sqrt(54) / 10 = 0.735 against 0); every
+// other stop has no departures and is left out.
+const char* const kCvTableA =
+    "0\t2\tvehicle\t0\t activated on line 0\t at stop 1\t\n"
+    "10\t2\tvehicle\t1\t activated on line 0\t at stop 1\t\n"
+    "11\t2\tvehicle\t2\t activated on line 0\t at stop 1\t\n"
+    "30\t2\tvehicle\t3\t activated on line 0\t at stop 1\t\n"
+    "40\t1\tvehicle\t0\t line\t0\t stop\t35\t\n"
+    "50\t1\tvehicle\t1\t line\t0\t stop\t35\t\n"
+    "60\t1\tvehicle\t2\t line\t0\t stop\t35\t\n"
+    "70\t1\tvehicle\t3\t line\t0\t stop\t35\t\n";
+const char* const kCvTableB =
+    "0\t2\tvehicle\t0\t activated on line 0\t at stop 1\t\n"
+    "10\t2\tvehicle\t1\t activated on line 0\t at stop 1\t\n"
+    "20\t2\tvehicle\t2\t activated on line 0\t at stop 1\t\n"
+    "30\t2\tvehicle\t3\t activated on line 0\t at stop 1\t\n"
+    "40\t1\tvehicle\t0\t line\t0\t stop\t35\t\n"
+    "50\t1\tvehicle\t1\t line\t0\t stop\t35\t\n"
+    "51\t1\tvehicle\t2\t line\t0\t stop\t35\t\n"
+    "70\t1\tvehicle\t3\t line\t0\t stop\t35\t\n";
+
+std::vector<CvCurve> crossingCurves() {
+  return {{"a.tsv", headwaysByStop(eventsOf(kCvTableA, network()), network())},
+          {"b.tsv", headwaysByStop(eventsOf(kCvTableB, network()), network())}};
+}
+
+}  // namespace
+
+TEST(CvPlotTest, EachTablesCurveInItsColourWithItsLegend) {
+  const std::vector<CvCurve> curves = crossingCurves();
+  const double high = std::sqrt(54.0) / 10;
+  ASSERT_NEAR(curves[0].stops[0].stats.cv, high, 1e-12);
+  const CvPlotFrame frame =
+      cvPlotFrameFor(curves, network(), kCvPlotWidth, kCvPlotHeight);
+  EXPECT_NEAR(frame.topCv, 0.8, 1e-12);  // the largest CV up to a whole tick
+  EXPECT_NEAR(frame.tickCv, 0.1, 1e-12);
+
+  cairo_surface_t* surface =
+      cairo_image_surface_create(CAIRO_FORMAT_RGB24, kCvPlotWidth, kCvPlotHeight);
+  cairo_t* cr = cairo_create(surface);
+  drawCvPlot(cr, curves, network(), frame, kCvPlotWidth, kCvPlotHeight);
+  cairo_destroy(cr);
+  const Rgb a = tableColour(0);
+  const Rgb b = tableColour(1);
+  auto at = [&](double km, double cv) { return pixelAt(surface, frame.x(km), frame.y(cv)); };
+  // Where a sloping line 3 px wide passes, the pixel under its middle or
+  // the one above or below is wholly its colour.
+  auto onLine = [&](double km, double cv, const Rgb& colour) {
+    for (double dy : {-1.0, 0.0, 1.0}) {
+      if (sameColour(pixelAt(surface, frame.x(km), frame.y(cv) + dy), colour)) {
+        return ::testing::AssertionSuccess();
+      }
+    }
+    ::testing::AssertionResult failure = ::testing::AssertionFailure();
+    failure << "no pixel of the line at " << km << " km:";
+    for (double dy : {-2.0, -1.0, 0.0, 1.0, 2.0}) {
+      failure << " " << describe(pixelAt(surface, frame.x(km), frame.y(cv) + dy));
+    }
+    return failure;
+  };
+  // The points at the two stops.
+  EXPECT_TRUE(sameColour(at(km(1), high), a));
+  EXPECT_TRUE(sameColour(at(km(35), 0), a));
+  EXPECT_TRUE(sameColour(at(km(1), 0), b));
+  EXPECT_TRUE(sameColour(at(km(35), high), b));
+  // The straight lines between them, a quarter and three quarters along.
+  const double quarter = km(1) + (km(35) - km(1)) / 4;
+  const double threeQuarters = km(1) + (km(35) - km(1)) * 3 / 4;
+  EXPECT_TRUE(onLine(quarter, high * 3 / 4, a));
+  EXPECT_TRUE(onLine(quarter, high / 4, b));
+  EXPECT_TRUE(onLine(threeQuarters, high / 4, a));
+  EXPECT_TRUE(onLine(threeQuarters, high * 3 / 4, b));
+  // Between the curves, neither.
+  EXPECT_TRUE(sameColour(at(quarter, 0.35), kBackground));
+  // The legend's sample lines, one a table.
+  EXPECT_TRUE(sameColour(pixelAt(surface, frame.legendX(), frame.legendY(0)), a));
+  EXPECT_TRUE(sameColour(pixelAt(surface, frame.legendX(), frame.legendY(1)), b));
+  cairo_surface_destroy(surface);
+}
+
+TEST(CvPlotTest, WritesPngAndSvg) {
+  TempDir dir;
+  std::string error;
+  ASSERT_TRUE(writeCvPlotFiles(dir.file("both-cv"), crossingCurves(), network(), &error))
+      << error;
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"both-cv.png", "both-cv.svg"}));
+  cairo_surface_t* png = cairo_image_surface_create_from_png(dir.file("both-cv.png").c_str());
+  ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(png), kCvPlotWidth);
+  EXPECT_EQ(cairo_image_surface_get_height(png), kCvPlotHeight);
+  cairo_surface_destroy(png);
 }

@@ -113,8 +113,10 @@ TEST(EventTableTest, RefusesBadLinesNamingTheFirst) {
       {"12.3", "too few fields: an event needs a time, a kind and a text"},
       {"12.3\t0\t", "too few fields for kind 0 (arrived at stop): its text has 6, this line 0"},
       {"12.3\t0\tvehicle\t0\t line\t0\t", "too few fields for kind 0 (arrived at stop): its text has 6, this line 4"},
-      {"12.3\t0\tvehicle\t0\t line\t0\t stop\t2\t4\t", "too many fields for kind 0 (arrived at stop): its text has 6, this line 7"},
-      {"1\t1\ta\tb\tc\td\te\tf\tg\th\ti\tj\tk\tl\tm\t", "too many fields for kind 1 (left stop): its text has 6, this line more"},
+      {"12.3\t0\tvehicle\t0\t line\t0\t stop\t2\t4\t", "too few fields for kind 0 (arrived at stop) with passengers: its text has 12, this line 7"},
+      {"12.3\t2\tvehicle\t0\t activated on line 0\t at stop 1\t4\t", "too many fields for kind 2 (activated): its text has 4, this line 5"},
+      {"1\t0\ta\tb\tc\td\te\tf\tg\th\ti\tj\tk\tl\tm\t", "too many fields for kind 0 (arrived at stop): its text has 6, or 12 with passengers, this line 13"},
+      {"1\t1\ta\tb\tc\td\te\tf\tg\th\ti\tj\tk\tl\tm\tn\to\tp\tq\t", "too many fields for kind 1 (left stop): its text has 6, or 14 with passengers, this line more"},
       {"abc\t0\tvehicle\t0\t line\t0\t stop\t2\t", "time 'abc' is not a number"},
       {"12,3\t0\tvehicle\t0\t line\t0\t stop\t2\t", "time '12,3' is not a number"},
       {"nan\t0\tvehicle\t0\t line\t0\t stop\t2\t", "time 'nan' is not a number"},
@@ -126,9 +128,9 @@ TEST(EventTableTest, RefusesBadLinesNamingTheFirst) {
       // Quoted input is cut short and cannot reach the terminal as control codes.
       {"\x1b]2;owned\x07\x1b[31m\t0\tvehicle\t0\t line\t0\t stop\t2\t", "time '\\x1b]2;owned\\x07\\x1b[31m' is not a number"},
       {"1\t0\tvehicle\t0\t line\r\t0\t stop\t2\t", "text field 3 of kind 0 (arrived at stop) reads ' line\\r' where ' line' belongs"},
-      {"1\t6\tvehicle\t0\t line\t0\t stop\t2\t", "kind '6' is not one of 0-5"},
-      {"1\t-1\tvehicle\t0\t line\t0\t stop\t2\t", "kind '-1' is not one of 0-5"},
-      {"1\tx\tvehicle\t0\t line\t0\t stop\t2\t", "kind 'x' is not one of 0-5"},
+      {"1\t7\tvehicle\t0\t line\t0\t stop\t2\t", "kind '7' is not one of 0-6"},
+      {"1\t-1\tvehicle\t0\t line\t0\t stop\t2\t", "kind '-1' is not one of 0-6"},
+      {"1\tx\tvehicle\t0\t line\t0\t stop\t2\t", "kind 'x' is not one of 0-6"},
       {"1\t0\tvehicle\t0\t lane\t0\t stop\t2\t", "text field 3 of kind 0 (arrived at stop) reads ' lane' where ' line' belongs"},
       {"1\t0\tvehicle\tv0\t line\t0\t stop\t2\t", "text field 2 of kind 0 (arrived at stop) reads 'v0' where '<number>' belongs"},
       {"1\t2\tvehicle\t0\t activated on line x\t at stop 1\t", "text field 3 of kind 2 (activated) reads ' activated on line x' where ' activated on line <number>' belongs"},
@@ -194,5 +196,56 @@ TEST(EventTableTest, ReadsATableInPiecesCutAnywhere) {
     ASSERT_TRUE(finishTable(&reader)) << reader.error.message;
     EXPECT_EQ(kinds, (std::vector<int>{0, 0, 2})) << size;
     EXPECT_EQ(reader.linesRead, 4) << size;
+  }
+}
+
+// What scenarios with control and passengers add: kind 6 and trailing
+// fields on arrivals and departures, read and checked; the fields every
+// reader knew stay where they were.
+TEST(EventTableTest, ReadsControlHoldsAndPassengers) {
+  const std::string table =
+      "12.3\t6\tvehicle\t4\t line\t0\t stop\t7\t held\t1.5\t strategy\ttwo-sided\t\n"
+      "12.3\t1\tvehicle\t4\t line\t0\t stop\t7\t boarded\t3\t alighted\t0.5\t on board\t41\t left behind\t2\t\n"
+      "13\t0\tvehicle\t4\t line\t0\t stop\t8\t boarded\t0\t alighted\t7\t on board\t41\t\n"
+      "13.5\t6\tvehicle\t4\t line\t0\t stop\t8\t held\t0.25\t strategy\tschedule\n";
+  std::vector<TableEvent> events;
+  TableError error;
+  ASSERT_TRUE(read(table, &events, &error)) << error.line << ": " << error.message;
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events[0].kind, kControlHoldKind);
+  EXPECT_EQ(events[0].vehicle, 4);
+  EXPECT_EQ(events[0].stop, 7);
+  EXPECT_EQ(events[0].heldMinutes, 1.5);
+  EXPECT_FALSE(events[0].hasPassengers);
+  EXPECT_EQ(events[1].kind, LeftStop);
+  EXPECT_EQ(events[1].stop, 7);
+  EXPECT_TRUE(events[1].hasPassengers);
+  EXPECT_EQ(events[1].boarded, 3);
+  EXPECT_EQ(events[1].alighted, 0.5);
+  EXPECT_EQ(events[1].onBoard, 41);
+  EXPECT_EQ(events[1].leftBehind, 2);
+  EXPECT_EQ(events[2].kind, ArrivedAtStop);
+  EXPECT_EQ(events[2].alighted, 7);
+  EXPECT_EQ(events[2].leftBehind, 0);
+  EXPECT_EQ(events[3].heldMinutes, 0.25);
+
+  struct Case {
+    const char* line;
+    const char* message;
+  } bad[] = {
+      {"1\t6\tvehicle\t4\t line\t0\t stop\t7\t held\t-1\t strategy\theadway\t", "text field 8 of kind 6 (control hold) reads '-1' where '<number, not negative>' belongs"},
+      {"1\t6\tvehicle\t4\t line\t0\t stop\t7\t held\t1\t strategy\tpush\t", "text field 10 of kind 6 (control hold) reads 'push' where 'schedule', 'headway' or 'two-sided' belongs"},
+      {"1\t6\tvehicle\t4\t line\t1\t stop\t0\t held\t1\t strategy\theadway\t", "stop 0 is not on line 1"},
+      {"1\t6\tvehicle\t4\t line\t0\t stop\t7\t held\t1\t", "too few fields for kind 6 (control hold): its text has 10, this line 8"},
+      {"1\t0\tvehicle\t4\t line\t0\t stop\t7\t boarded\t3\t alighted\t0\t onboard\t41\t", "text field 11 of kind 0 (arrived at stop) reads ' onboard' where ' on board' belongs"},
+      {"1\t0\tvehicle\t4\t line\t0\t stop\t7\t boarded\tnan\t alighted\t0\t on board\t41\t", "text field 8 of kind 0 (arrived at stop) reads 'nan' where '<number, not negative>' belongs"},
+      // An arrival does not say who stayed behind; a departure must.
+      {"1\t0\tvehicle\t4\t line\t0\t stop\t7\t boarded\t3\t alighted\t0\t on board\t41\t left behind\t0\t", "too many fields for kind 0 (arrived at stop): its text has 6, or 12 with passengers, this line 14"},
+      {"1\t1\tvehicle\t4\t line\t0\t stop\t7\t boarded\t3\t alighted\t0\t on board\t41\t", "too few fields for kind 1 (left stop) with passengers: its text has 14, this line 12"},
+  };
+  for (const Case& c : bad) {
+    std::vector<TableEvent> none;
+    EXPECT_FALSE(read(c.line, &none, &error)) << c.line;
+    EXPECT_EQ(error.message, c.message) << c.line;
   }
 }

@@ -28,33 +28,78 @@ class HeadwayReportTest : public ::testing::Test {
  protected:
   std::vector<TableEvent> events = eventsOf(kHoldUpTable, network());
   std::vector<StopHeadways> stops = headwaysByStop(events, network());
+  LineMeasures measures = measureLine(stops, lineCountOf(network()), {});
 };
 
 }  // namespace
 
 TEST_F(HeadwayReportTest, TextTableIsAligned) {
   std::ostringstream out;
-  printHeadwayTable(out, stops, network());
+  printHeadwayTable(out, stops, measures, network());
   const std::vector<std::string> lines = linesOf(out.str());
-  ASSERT_EQ(lines.size(), 73u);
-  EXPECT_EQ(lines[0], "line  direction stop  departures  mean headway      CV  min headway");
-  EXPECT_EQ(lines[1], "   0  outbound     1           2          1.00   0.000         1.00");
-  EXPECT_EQ(lines[3], "   0  outbound     3           2          1.40   0.000         1.40");
-  EXPECT_EQ(lines[4], "   0  outbound     4           0             -       -            -");
-  EXPECT_EQ(lines[37], "   1  inbound     36           0             -       -            -");
-  for (const std::string& line : lines) EXPECT_EQ(line.size(), lines[0].size()) << line;
+  ASSERT_EQ(lines.size(), 77u);  // header, 72 stops, a blank line, 2 directions, the line
+  EXPECT_EQ(lines[0], "line  direction stop  departures  mean headway      CV  min headway  exp. wait  excess wait  bunched  class");
+  EXPECT_EQ(lines[1], "   0  outbound     1           2          1.00   0.000         1.00       0.50         0.00     0.0%      A");
+  EXPECT_EQ(lines[3], "   0  outbound     3           2          1.40   0.000         1.40       0.70         0.00     0.0%      A");
+  EXPECT_EQ(lines[4], "   0  outbound     4           0             -       -            -          -            -        -      -");
+  EXPECT_EQ(lines[37], "   1  inbound     36           0             -       -            -          -            -        -      -");
+  EXPECT_EQ(lines[73], "");
+  // Means of the three stops with headways; departures summed.
+  EXPECT_EQ(lines[74], "   0  outbound   all           6          1.13   0.000         1.00       0.57         0.00     0.0%      A");
+  EXPECT_EQ(lines[75], "   1  inbound    all           0             -       -            -          -            -        -      -");
+  EXPECT_EQ(lines[76], " all  both       all           6          1.13   0.000         1.00       0.57         0.00     0.0%      A");
+  for (const std::string& line : lines) {
+    if (!line.empty()) {
+      EXPECT_EQ(line.size(), lines[0].size()) << line;
+    }
+  }
 }
 
-TEST_F(HeadwayReportTest, TsvHasAHeaderAndSevenFieldsPerStop) {
+// The seven columns of before stay where they were; the measures follow.
+TEST_F(HeadwayReportTest, TsvHasAHeaderAndThirteenFieldsPerStop) {
   std::ostringstream out;
-  printHeadwayTsv(out, stops, network());
+  printHeadwayTsv(out, stops, measures, network());
   const std::vector<std::string> lines = linesOf(out.str());
   ASSERT_EQ(lines.size(), 73u);
-  EXPECT_EQ(lines[0], "line\tdirection\tstop\tdepartures\tmean_headway_min\tcv\tmin_headway_min");
-  EXPECT_EQ(lines[3], "0\toutbound\t3\t2\t1.4000\t0.0000\t1.4000");
-  EXPECT_EQ(lines[72], "1\tinbound\t1\t0\t-\t-\t-");
+  EXPECT_EQ(lines[0], "line\tdirection\tstop\tdepartures\tmean_headway_min\tcv\tmin_headway_min"
+                      "\texpected_wait_min\tscheduled_headway_min\texcess_wait_min"
+                      "\tbunched_share\tadherence_cv\tadherence_class");
+  EXPECT_EQ(lines[3], "0\toutbound\t3\t2\t1.4000\t0.0000\t1.4000\t0.7000\t1.4000\t0.0000\t0.0000\t0.0000\tA");
+  EXPECT_EQ(lines[72], "1\tinbound\t1\t0\t-\t-\t-\t-\t-\t-\t-\t-\t-");
   for (const std::string& line : lines) {
-    EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 6) << line;
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 12) << line;
+  }
+}
+
+// A stop's four departures 10, 1 and 19 minutes apart, measured against
+// their mean and against a schedule: the figures and the note that says
+// which.
+TEST(HeadwayReportMeasuresTest, AgainstTheMeanOrAScheduledHeadway) {
+  const LinePositions& positions = network();
+  const std::vector<StopHeadways> stops =
+      headwaysByStop(eventsOf(kBunchedTable, positions), positions);
+  struct Case {
+    LineMeasureSettings settings;
+    std::string row;
+    std::string note;
+  } cases[] = {
+      {{},
+       "   0  outbound     1           4         10.00   0.735         1.00       7.70         2.70    33.3%      E",
+       "Measures: scheduled headway: each stop's mean; bunched: below 25% of it; "
+       "class: headway adherence by CV\n"},
+      {{{16, {}}, 0.9},
+       "   0  outbound     1           4         10.00   0.735         1.00       7.70        -0.30    66.7%      D",
+       "Measures: scheduled headway 16 min; bunched: below 90% of it (14.4 min); "
+       "class: headway adherence by CV against it\n"},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream table;
+    printHeadwayTable(table, stops, measureLine(stops, lineCountOf(positions), c.settings),
+                      positions);
+    EXPECT_EQ(linesOf(table.str())[1], c.row);
+    std::ostringstream note;
+    printMeasureNotes(note, c.settings);
+    EXPECT_EQ(note.str(), c.note);
   }
 }
 
@@ -77,6 +122,23 @@ TEST_F(HeadwayReportTest, SummaryCountsHoldUpsAndNamesTheWorstStop) {
                network());
   EXPECT_EQ(none.str(),
             "Summary: 1 event, 1 vehicle, 1 run; 0 hold-ups (0 at stops); "
+            "worst stop: none (no stop has two departures)\n");
+
+  // Control holds, only in tables of controlled scenarios, are counted.
+  std::ostringstream held;
+  const std::vector<TableEvent> holds = eventsOf(
+      "0\t2\tvehicle\t0\t activated on line 0\t at stop 1\t\n"
+      "3\t6\tvehicle\t0\t line\t0\t stop\t4\t held\t1.25\t strategy\theadway\t\n"
+      "3\t1\tvehicle\t0\t line\t0\t stop\t4\t\n"
+      "7\t6\tvehicle\t0\t line\t0\t stop\t9\t held\t0.5\t strategy\theadway\t\n",
+      network());
+  printSummary(held,
+               summarise(holds, buildVehicleRuns(holds, network()),
+                         headwaysByStop(holds, network())),
+               network());
+  EXPECT_EQ(held.str(),
+            "Summary: 4 events, 1 vehicle, 1 run; 0 hold-ups (0 at stops); "
+            "2 control holds (1.8 min held); "
             "worst stop: none (no stop has two departures)\n");
 
   // Two departures at one time: a stop has two departures, but no CV.

@@ -21,6 +21,7 @@
 #include "report/event_table.h"
 #include "report/headway_report.h"
 #include "report/headways.h"
+#include "report/line_measures.h"
 #include "report/line_positions.h"
 #include "report/vehicle_runs.h"
 
@@ -105,8 +106,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(std::isfinite(stop.stats.meanMinutes) && std::isfinite(stop.stats.minMinutes),
           "headways are finite");
   }
+  const LineMeasures measures = measureLine(stops, lineCountOf(network), {});
+  check(measures.stops.size() == stops.size(), "every stop is measured");
+  for (std::size_t i = 0; i < stops.size(); ++i) {
+    const HeadwayMeasures& m = measures.stops[i];
+    if (!stops[i].stats.hasHeadways() || std::isnan(m.expectedWaitMinutes)) continue;
+    check(m.expectedWaitMinutes >= m.meanMinutes / 2 * (1 - 1e-9),
+          "no one waits less than half the mean headway");
+    check(m.bunchedShare >= 0 && m.bunchedShare <= 1, "a share lies in 0..1");
+  }
   std::ostringstream out;
-  printHeadwayTable(out, stops, network);
+  printHeadwayTable(out, stops, measures, network);
   printSummary(out, finishSummary(counter, runs, stops), network);
   draw(runs, network);
   return 0;

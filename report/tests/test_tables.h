@@ -37,3 +37,12 @@ inline constexpr const char* kHoldUpTable =
     "2.8\t1\tvehicle\t0\t line\t0\t stop\t3\t\n"
     "3.4\t0\tvehicle\t1\t line\t0\t stop\t3\t\n"
     "4.2\t1\tvehicle\t1\t line\t0\t stop\t3\t\n";
+
+// Four vehicles enter service at stop 1 outbound 10, 1 and 19 minutes
+// apart: mean headway 10, population CV sqrt(54) / 10 = 0.735, expected
+// wait (100 + 1 + 361) / 60 = 7.7 minutes.
+inline constexpr const char* kBunchedTable =
+    "0\t2\tvehicle\t0\t activated on line 0\t at stop 1\t\n"
+    "10\t2\tvehicle\t1\t activated on line 0\t at stop 1\t\n"
+    "11\t2\tvehicle\t2\t activated on line 0\t at stop 1\t\n"
+    "30\t2\tvehicle\t3\t activated on line 0\t at stop 1\t\n";

@@ -1,0 +1,24 @@
+// Writes a picture drawn with cairo as PREFIX.svg and PREFIX.png.
+//
+// Each picture is written to a temporary file beside its final name; only
+// when both are complete are they renamed into place. A failure removes the
+// temporary files, so it leaves neither a half-written picture nor a stray
+// temporary behind; a failure before the renames also leaves files of the
+// same names from an earlier run as they were. Both final names are checked
+// before either is replaced: a directory in the way of one leaves the other
+// as it was. SIGINT, SIGTERM and SIGHUP during the writing remove the
+// temporary files before the signal ends the program as it would have.
+#pragma once
+
+#include <cairo.h>
+
+#include <functional>
+#include <string>
+
+// Paints the whole picture onto a cairo context of the files' size.
+using DrawPicture = std::function<void(cairo_t*)>;
+
+// Returns true iff both files were written; otherwise sets `error` to a
+// message naming the file and the reason.
+bool writePictureFiles(const std::string& prefix, int widthPx, int heightPx,
+                       const DrawPicture& picture, std::string* error);
