@@ -9,7 +9,6 @@
 
 int main(int argc, char** argv) {
   processShell().simulation.initialise();
-  std::srand(0);
   runWindow(&argc, argv);
   return 0;
 }

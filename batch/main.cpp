@@ -35,7 +35,6 @@ int main(int argc, char** argv) {
   Simulation simulation(kScenarioStopCount, kScenarioArcCount,
                         kScenarioLineCount, kScenarioVehicleCount);
   simulation.initialise();
-  std::srand(0);
   simulation.runToEnd();
   errno = 0;
   if (!simulation.dumpEvents(std::cout)) {

@@ -73,6 +73,7 @@ TEST(BlockingTest, MarkedFormNeedsTheMatrixFromASharedArc) {
     net.follower().lastStopArc = net.simulation.arcs[0];
     net.follower().arc = net.simulation.lines[0].arcs[1];
     net.follower().progress = 0.4;
+    net.listAgain();
     EXPECT_EQ(net.followerBlocked(0.01), followedOnTheArc);
     if (followedOnTheArc) {
       EXPECT_EQ(eventLines(net.simulation).back(),
@@ -93,6 +94,7 @@ TEST(BlockingTest, HeldAtArrivalStoresOneArrivalPerStep) {
   net.leader().arcDistance = 0.5;
   net.follower().progress = 0.999;
   net.follower().arcDistance = 1.0;
+  net.listAgain();
   for (int i = 0; i < 3; ++i) {
     net.simulation.time += kClockStep;
     net.step(0);  // leader first, as in a frame
