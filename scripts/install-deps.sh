@@ -11,6 +11,7 @@ packages=(
   xvfb xdotool x11-apps x11-utils netpbm # tests in a real window
   libcairo2-dev                          # korvel-report's pictures
   clang libclang-rt-14-dev               # the fuzz target
+  libtomlplusplus-dev                    # scenario files
 )
 
 missing=()
