@@ -3,17 +3,17 @@
 #include <GL/freeglut.h>
 
 #include <exception>
+#include <optional>
 
 #include "app/commands.h"
 #include "app/frame_cycle.h"
 #include "app/line_menu.h"
 #include "app/run_end.h"
 #include "app/timer.h"
-#include "model/built_in_network.h"
 
 namespace {
 
-Shell theShell;
+std::optional<Shell> theShell;
 
 // Runs `body`; an exception ends the run instead of unwinding into the
 // toolkit's C code.
@@ -22,23 +22,31 @@ void guarded(Body body) noexcept {
   try {
     body();
   } catch (const std::exception& failure) {
-    abandonRun(theShell.simulation, failure.what());
+    abandonRun(processShell().simulation, failure.what());
   } catch (...) {
-    abandonRun(theShell.simulation, "unknown failure");
+    abandonRun(processShell().simulation, "unknown failure");
   }
 }
 
 }  // namespace
 
-Shell::Shell()
-    : simulation(kScenarioStopCount, kScenarioArcCount, kScenarioLineCount,
-                 kScenarioVehicleCount) {}
+Shell::Shell(const Scenario& scenario) : simulation(scenario) {
+  simulation.initialise(scenario);
+}
 
-Shell& processShell() { return theShell; }
+Shell& startShell(const Scenario& scenario) {
+  theShell.reset();
+  return theShell.emplace(scenario);
+}
+
+Shell& processShell() {
+  if (!theShell) return startShell(builtInScenario());
+  return *theShell;
+}
 
 void onDisplay() {
   guarded([] {
-    Shell& s = theShell;
+    Shell& s = processShell();
     if (runFrameCycle(s.settings, s.simulation, s.menus) == FrameOutcome::RunOver) {
       endRun(s.simulation);
     }
@@ -47,32 +55,32 @@ void onDisplay() {
 
 void onKeyboard(unsigned char key, int, int) {
   guarded([key] {
-    Shell& s = theShell;
+    Shell& s = processShell();
     if (handleKey(key, s.settings, s.simulation)) endRun(s.simulation);
   });
 }
 
 void onTimer(int) {
-  guarded([] { timerTick(theShell.settings, theShell.simulation, onTimer); });
+  guarded([] { timerTick(processShell().settings, processShell().simulation, onTimer); });
 }
 
 void onMainMenu(int value) {
   guarded([value] {
-    Shell& s = theShell;
+    Shell& s = processShell();
     if (handleMainMenu(value, s.settings, s.simulation)) endRun(s.simulation);
   });
 }
 
 void onLineMenu(int value) {
-  guarded([value] { handleLineMenu(value, theShell.settings, theShell.simulation); });
+  guarded([value] { handleLineMenu(value, processShell().settings, processShell().simulation); });
 }
 
 void onWindowClose() {
   guarded([] {
-    if (!runEnding()) endRun(theShell.simulation);
+    if (!runEnding()) endRun(processShell().simulation);
   });
 }
 
 void onMenuStatus(int status, int, int) {
-  theShell.menus.inUse = status == GLUT_MENU_IN_USE;
+  processShell().menus.inUse = status == GLUT_MENU_IN_USE;
 }
