@@ -15,16 +15,23 @@ test: build build-asan
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure
 	$(MAKE) --no-print-directory fuzz
 
-# A bounded run of the command fuzzer (clang's libFuzzer); FUZZ_SECONDS=600
-# for a longer one. New inputs it finds stay in $(FUZZ_BUILD)/corpus.
+# Bounded runs of the libFuzzer targets (clang): the command fuzzer and the
+# scenario reader's, each for half of FUZZ_SECONDS (FUZZ_SECONDS=600 for a
+# longer run). New inputs they find stay in $(FUZZ_BUILD)/corpus and
+# $(FUZZ_BUILD)/scenario-corpus; the latter starts from scenarios/.
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEL_FUZZ=ON -DKORVEL_BENCHMARKS=OFF >/dev/null
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target command_fuzzer
-	mkdir -p $(FUZZ_BUILD)/corpus
-	$(FUZZ_BUILD)/app/tests/command_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target command_fuzzer scenario_fuzzer
+	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/scenario-corpus
+	cp scenarios/*.toml $(FUZZ_BUILD)/scenario-corpus/
+	$(FUZZ_BUILD)/app/tests/command_fuzzer -max_total_time=$$(( $(FUZZ_SECONDS) / 2 )) -max_len=4096 \
 	  -artifact_prefix=$(FUZZ_BUILD)/ -print_final_stats=1 $(FUZZ_BUILD)/corpus 2>$(FUZZ_BUILD)/fuzz.log \
 	  || { tail -n 40 $(FUZZ_BUILD)/fuzz.log; exit 1; }
 	@grep -E 'stat::number_of_executed_units|stat::new_units_added' $(FUZZ_BUILD)/fuzz.log
+	$(FUZZ_BUILD)/scenario/tests/scenario_fuzzer -max_total_time=$$(( ($(FUZZ_SECONDS) + 1) / 2 )) -max_len=16384 \
+	  -artifact_prefix=$(FUZZ_BUILD)/scenario- -print_final_stats=1 $(FUZZ_BUILD)/scenario-corpus \
+	  2>$(FUZZ_BUILD)/scenario-fuzz.log || { tail -n 40 $(FUZZ_BUILD)/scenario-fuzz.log; exit 1; }
+	@grep -E 'stat::number_of_executed_units|stat::new_units_added' $(FUZZ_BUILD)/scenario-fuzz.log
 
 deps:
 	@scripts/install-deps.sh

@@ -429,11 +429,84 @@ void readDispatch(const toml::table& root, Scenario& scenario, const ScenarioLim
   }
 }
 
+// TOML allows characters beyond ASCII only in strings and comments, and the
+// toml++ release Debian ships (3.3) runs into undefined behaviour on some of
+// them elsewhere (its whitespace test reaches an "unreachable" branch). So
+// such a character is found here first, with a small scan that knows just
+// strings and comments, and reported as TOML would.
+void rejectStrayNonAscii(std::string_view text) {
+  enum class In { Code, Comment, Basic, Literal, MultiBasic, MultiLiteral } in = In::Code;
+  toml::source_position at{1, 1};
+  std::size_t i = 0;
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") i = 3;  // a byte-order mark
+  const auto startsWith = [&](std::string_view piece) { return text.substr(i, piece.size()) == piece; };
+  while (i < text.size()) {
+    const char c = text[i];
+    std::size_t length = 1;
+    switch (in) {
+      case In::Code:
+        if (static_cast<unsigned char>(c) >= 0x80) {
+          fail(at, "a character beyond ASCII outside a string or comment");
+        }
+        if (c == '#') {
+          in = In::Comment;
+        } else if (startsWith("\"\"\"")) {
+          in = In::MultiBasic;
+          length = 3;
+        } else if (startsWith("'''")) {
+          in = In::MultiLiteral;
+          length = 3;
+        } else if (c == '"') {
+          in = In::Basic;
+        } else if (c == '\'') {
+          in = In::Literal;
+        }
+        break;
+      case In::Comment:
+        if (c == '\n') in = In::Code;
+        break;
+      case In::Basic:
+        if (c == '\\' && i + 1 < text.size() && text[i + 1] != '\n') {
+          length = 2;
+        } else if (c == '"' || c == '\n') {
+          in = In::Code;
+        }
+        break;
+      case In::Literal:
+        if (c == '\'' || c == '\n') in = In::Code;
+        break;
+      case In::MultiBasic:
+      case In::MultiLiteral: {
+        const char quote = in == In::MultiBasic ? '"' : '\'';
+        if (in == In::MultiBasic && c == '\\') {
+          length = 2;
+        } else if (startsWith(std::string(3, quote))) {
+          // Up to two more quotes still belong to the string.
+          length = 3;
+          while (length < 5 && i + length < text.size() && text[i + length] == quote) ++length;
+          in = In::Code;
+        }
+        break;
+      }
+    }
+    for (std::size_t k = 0; k < length && i < text.size(); ++k, ++i) {
+      const auto byte = static_cast<unsigned char>(text[i]);
+      if (text[i] == '\n') {
+        ++at.line;
+        at.column = 1;
+      } else if ((byte & 0xC0) != 0x80) {
+        ++at.column;  // columns count characters, not their bytes
+      }
+    }
+  }
+}
+
 }  // namespace
 
 bool readScenario(std::string_view text, const std::string& fileName, Scenario& scenario,
                   std::string& error, const ScenarioLimits& limits) {
   try {
+    rejectStrayNonAscii(text);
     const toml::table root = toml::parse(text, fileName);
     checkKeys(root, {"day", "dwell", "fleet", "stops", "lines", "vehicles", "dispatch"},
               "the file");

@@ -169,13 +169,21 @@ TEST(ScenarioFileTest, EveryBadFileGetsItsMessage) {
        "bad.toml:25:11: vehicle 1 does not exist (vehicles are numbered 0 to 0)"},
       {s + l + v + "\n[[dispatch]]\nfrom = 0\nvehicle = 0\n",
        "bad.toml:22:1: a [[dispatch]] entry has no 'to'"},
+      // Beyond ASCII only in strings and comments.
+      {"# Stra\xc3\x9f" "e\n[day]\nend = 1440 \xc3\xa9\n",
+       "bad.toml:3:12: a character beyond ASCII outside a string or comment"},
+      {"x = \"\"\"a\xc3\xa9\"\"\"\"\" \xef\xbb\xaf = 1\n",
+       "bad.toml:1:16: a character beyond ASCII outside a string or comment"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(read(c.text, c.limits), c.message);
   }
-  // The base of the cases reads.
+  // The base of the cases reads, and so do names beyond ASCII.
   EXPECT_EQ(read(s + l + v + "\n[[dispatch]]\nfrom = 0\nto = 1\nvehicle = 0\n"), "read");
+  EXPECT_EQ(read("\xef\xbb\xbf# \xc3\xa9\n" + s + "\n[[lines]]\nnumber = 0\nname = \"Stra\xc3\x9f"
+                 "e \\\" '\xef\xbb\xaf\"\ncolour = [1, 1, 0]\nstops = [0, 1]\n"),
+            "read");
 }
 
 TEST(ScenarioFileTest, OptionsChooseTheDay) {
