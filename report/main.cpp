@@ -19,6 +19,8 @@
 #include "report/line_positions.h"
 #include "report/options.h"
 #include "report/vehicle_runs.h"
+#include "model/simulation.h"
+#include "scenario/scenario_reader.h"
 
 namespace {
 
@@ -65,7 +67,19 @@ int main(int argc, char** argv) {
     return std::cout.flush() ? 0 : kOutputFailed;
   }
 
-  const LinePositions network = builtInLinePositions();
+  LinePositions network;
+  if (options.scenarioFile.empty()) {
+    network = builtInLinePositions();
+  } else {
+    Scenario scenario;
+    if (!readScenarioFile(options.scenarioFile, scenario, error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return kBadInput;
+    }
+    Simulation simulation(scenario);
+    simulation.initialise(scenario);
+    network = linePositionsOf(simulation);
+  }
   std::vector<TableEvent> events;
   if (const int status = readTable(options.input, network, &events); status != 0) {
     return status;

@@ -13,6 +13,8 @@ const char* const kReportUsage =
     "  -o, --output=PREFIX  also draw the time-space diagram to PREFIX.svg\n"
     "                       and PREFIX.png\n"
     "      --tsv            print the table tab-separated, without the summary\n"
+    "      --scenario=FILE  the table is of the day in scenario FILE\n"
+    "                       (docs/scenario.md), not of the built-in day\n"
     "  -h, --help           print this help and exit\n"
     "\n"
     "Example: korvel-batch | korvel-report -o day\n"
@@ -23,7 +25,7 @@ const char* const kReportUsage =
 
 namespace {
 
-enum LongOnly { kTsv = 256 };
+enum LongOnly { kTsv = 256, kScenario };
 
 }  // namespace
 
@@ -32,6 +34,7 @@ bool parseReportOptions(int argc, char** argv, ReportOptions* options,
   static const option kLongOptions[] = {
       {"output", required_argument, nullptr, 'o'},
       {"tsv", no_argument, nullptr, kTsv},
+      {"scenario", required_argument, nullptr, kScenario},
       {"help", no_argument, nullptr, 'h'},
       {nullptr, 0, nullptr, 0},
   };
@@ -47,6 +50,7 @@ bool parseReportOptions(int argc, char** argv, ReportOptions* options,
         options->outputPrefix = optarg;
         break;
       case kTsv: options->tsv = true; break;
+      case kScenario: options->scenarioFile = optarg; break;
       case 'h': options->help = true; break;
       case ':':
         *error = std::string("option '") + argv[optind - 1] + "' needs an argument";

@@ -2,6 +2,7 @@
 //   korvel-report [OPTION]... [FILE]
 // FILE is the event table to read; standard input when it is missing or "-".
 //   -o, --output=PREFIX  also draw the diagram to PREFIX.svg and PREFIX.png
+//       --scenario=FILE  the table is of scenario FILE's day, not the built-in one
 //       --tsv            print the headway table tab-separated, no summary
 //   -h, --help           print the usage and exit
 // Long options may be abbreviated; options and FILE may come in any order,
@@ -13,6 +14,7 @@
 struct ReportOptions {
   std::string input = "-";   // event table to read; "-" is standard input
   std::string outputPrefix;  // empty: no diagram
+  std::string scenarioFile;  // empty: the built-in day's network
   bool tsv = false;          // headway table for machines
   bool help = false;
 };

@@ -6,15 +6,10 @@
 #include "events/event_texts.h"
 #include "model/simulation.h"
 
-namespace {
-
-// Km spanned by the view's 2 units along the axis the movement step uses.
 double kmToViewExtent(const Simulation& simulation) {
   const double x = simulation.maxX - simulation.minX;
   return x > 0 ? x : simulation.maxY - simulation.minY;
 }
-
-}  // namespace
 
 void Vehicle::step(Simulation& simulation) {
   if (!(simulation.time > 0) || active <= 0) return;

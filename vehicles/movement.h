@@ -10,6 +10,14 @@ inline constexpr double kDwellSpread = 0.0;
 // has covered on the same arc.
 inline constexpr double kFollowingTolerance = 0.00001;
 
+struct Simulation;
+
+// The km that the view's 2 units stand for in the movement step: the x
+// extent of the widened box, or its y extent when the stops all share one
+// x. (Not the longer side, which the view mapping scales by: the built-in
+// day has always moved by the x extent.)
+double kmToViewExtent(const Simulation& simulation);
+
 // Step length in km for a speed in km/h.
 inline constexpr double stepLengthKm(double speed) {
   return speed / 60 * kStepMinutes;
