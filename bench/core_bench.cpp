@@ -65,6 +65,34 @@ BENCHMARK(BM_FrameWithVehicles)
     ->Iterations(500)
     ->Unit(benchmark::kMicrosecond);
 
+// The same frame with a line that grows with the fleet: two arcs per
+// vehicle, so the vehicles per arc, and with them the work of one blocking
+// check, stay the same; a frame then grows in proportion to the fleet.
+void BM_FrameAtEvenDensity(benchmark::State& state) {
+  const int vehicles = static_cast<int>(state.range(0));
+  StraightLine net(2 * vehicles + 1, vehicles);
+  Simulation& simulation = net.simulation;
+  const Line& out = simulation.lines[0];
+  for (int v = 0; v < vehicles; ++v) {
+    for (int t = 0; t < 4; ++t) simulation.addTask(v, t % 2);
+    net.activateAt(v, 0.0);
+    Vehicle& vehicle = net.vehicle(v);
+    vehicle.arc = out.arcs[2 * v];
+    vehicle.arcEntryTime = -v;
+  }
+  net.listAgain();
+  simulation.time = 1000;
+  for (auto _ : state) {
+    simulation.time += kClockStep;
+    benchmark::DoNotOptimize(simulation.runFrame());
+  }
+  state.counters["active"] = simulation.activeVehicleCount();
+}
+BENCHMARK(BM_FrameAtEvenDensity)
+    ->Arg(1000)->Arg(10000)
+    ->Iterations(500)
+    ->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

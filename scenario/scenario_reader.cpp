@@ -164,7 +164,8 @@ std::vector<const toml::table*> numbered(const toml::array& entries, std::string
     const std::int64_t n = integer(key, "number");
     if (n < 0 || n >= count) {
       fail(key, std::string(noun) + " number " + std::to_string(n) + " is out of range (" +
-                    std::string(noun) + "s are numbered 0 to " + std::to_string(count - 1) +
+                    (count == 0 ? "there are none" : std::string(noun) + "s are numbered 0 to " +
+                                                         std::to_string(count - 1)) +
                     ")");
     }
     const toml::table*& slot = byNumber[static_cast<std::size_t>(n)];
@@ -185,7 +186,8 @@ int reference(const toml::node& node, std::string_view noun, int count) {
   }
   if (i->get() < 0 || i->get() >= count) {
     fail(node, std::string(noun) + " " + std::to_string(i->get()) + " does not exist (" +
-                   std::string(noun) + "s are numbered 0 to " + std::to_string(count - 1) +
+                   (count == 0 ? "there are none" : std::string(noun) + "s are numbered 0 to " +
+                                                        std::to_string(count - 1)) +
                    ")");
   }
   return static_cast<int>(i->get());

@@ -2,9 +2,10 @@
 #pragma once
 
 inline constexpr double kStepMinutes = 0.1;  // driving or dwelling per step
+// The built-in day's dwell; a Scenario may give others.
 inline constexpr double kBaseDwell = 0.75;   // minutes at every stop
-// Weight of the random part of a dwell, 2 (rand() mod 1001) / 1000. At 0 the
-// generator is not consulted at all.
+// Weight of the random part of a dwell, 2 k / 1000 with k uniform in
+// 0..1000 from the dwell stream. At 0 the stream is not consulted at all.
 inline constexpr double kDwellSpread = 0.0;
 // How far (km) a follower may close up beyond the distance the vehicle ahead
 // has covered on the same arc.

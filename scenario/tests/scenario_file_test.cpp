@@ -163,6 +163,8 @@ TEST(ScenarioFileTest, EveryBadFileGetsItsMessage) {
       {"[fleet]\nsize = 3\n" + s + l + v + v,
        "bad.toml:25:10: vehicle 0 is given twice (first on line 19)"},
       {"[fleet]\nsize = 10001\n" + s + l, "bad.toml:2:8: 'size' must be from 0 to 10000, not 10001"},
+      {"[fleet]\nsize = 0\n" + s + l + "\n[[dispatch]]\nfrom = 0\nto = 1\nvehicle = 0\n",
+       "bad.toml:22:11: vehicle 0 does not exist (there are none)"},
       {s + l + v + "\n[[dispatch]]\nfrom = 5\nto = 4\nvehicle = 0\n",
        "bad.toml:23:8: the window starts at 5, after its end at 4"},
       {s + l + v + "\n[[dispatch]]\nfrom = 0\nto = 1\nvehicle = 1\n",

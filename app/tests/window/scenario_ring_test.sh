@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The ring scenario in the window: its line in the file's colour, its counts
+# The ring scenario in the window: its line in the file's colour and in the
+# line menu, its counts
 # in the statistics title, hold-ups counted in the title as the day goes on,
 # and at the end the same table as korvel-batch with Blocked records.
 source "$(dirname "$0")/window_lib.sh"
@@ -16,6 +17,11 @@ NETWORK_PIXELS="$work/ring_pixels"
 start_korvel --scenario "$ring"
 wait_title 'Current Sim Time=0\.0'
 expect_pixels line "51 204 255"  # colour = [0.2, 0.8, 1.0]
+# The line menu lists the file's line: hide it, then show it again.
+choose_menu_entry 60 60 0 2  # "hide line 0 (Ring 1: clockwise)"
+expect_pixels line "0 0 0"
+choose_menu_entry 60 60 0 2  # "unhide line 0 (Ring 1: clockwise)"
+expect_pixels line "51 204 255"
 keys N
 wait_title '^Statistics: 13 stops - 12 arcs - 1 lines - 6 vehicles$'
 keys N
