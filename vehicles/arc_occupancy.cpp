@@ -6,20 +6,17 @@
 
 namespace {
 
-void relist(std::vector<std::vector<int>>& lists, int& key, int wanted,
-            int vehicle) {
-  if (wanted < 0 || wanted >= static_cast<int>(lists.size())) wanted = -1;
-  if (key == wanted) return;
-  if (key >= 0) {
-    std::vector<int>& old = lists[key];
+// Moves `vehicle` from list `from` (-1: none) to list `to` (-1: none).
+void relist(std::vector<std::vector<int>>& lists, int from, int to, int vehicle) {
+  if (from >= 0) {
+    std::vector<int>& old = lists[from];
     const auto place = std::lower_bound(old.begin(), old.end(), vehicle);
     if (place != old.end() && *place == vehicle) old.erase(place);
   }
-  if (wanted >= 0) {
-    std::vector<int>& list = lists[wanted];
+  if (to >= 0) {
+    std::vector<int>& list = lists[to];
     list.insert(std::lower_bound(list.begin(), list.end(), vehicle), vehicle);
   }
-  key = wanted;
 }
 
 }  // namespace
@@ -33,8 +30,19 @@ ArcOccupancy::ArcOccupancy(int arcCount, int vehicleCount)
 void ArcOccupancy::update(const Vehicle& vehicle) {
   const int v = vehicle.index;
   if (v < 0 || v >= static_cast<int>(runningKey.size())) return;
+  const int arcs = static_cast<int>(running.size());
+  const auto listable = [arcs](int arc) { return arc >= 0 && arc < arcs ? arc : -1; };
   const bool inService = vehicle.active > 0;
-  relist(running, runningKey[v], inService ? vehicle.arc.index : -1, v);
-  relist(standing, standingKey[v],
-         inService && vehicle.progress >= 1 ? vehicle.lastStopArc.index : -1, v);
+  const int onArc = inService ? listable(vehicle.arc.index) : -1;
+  const int standsAt =
+      inService && vehicle.progress >= 1 ? listable(vehicle.lastStopArc.index) : -1;
+  // Most steps change neither: a vehicle keeps its arc for many steps.
+  if (onArc != runningKey[v]) {
+    relist(running, runningKey[v], onArc, v);
+    runningKey[v] = onArc;
+  }
+  if (standsAt != standingKey[v]) {
+    relist(standing, standingKey[v], standsAt, v);
+    standingKey[v] = standsAt;
+  }
 }
