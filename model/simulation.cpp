@@ -144,6 +144,7 @@ void Simulation::release() {
   arcs = {};
   lines = {};
   vehicles = {};
+  occupancy = ArcOccupancy(0, 0);
   // The counts follow the arrays, so nothing indexes past them afterwards.
   stopCount = arcCount = lineCount = vehicleCount = 0;
 }

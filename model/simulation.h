@@ -6,9 +6,9 @@
 //
 // The arrays are sized once, at construction, from a Scenario (or, for
 // small test networks, from bare counts; the day's values are then the
-// built-in day's). Linked nodes
-// (line passes, events, tasks, task lists, bunching points) live in arenas
-// owned by the Simulation, so nothing is freed one by one and nothing leaks.
+// built-in day's). Linked nodes (line passes, events, tasks, task lists,
+// bunching points) live in arenas owned by the Simulation, so nothing is
+// freed one by one and nothing leaks.
 // A Simulation is not copyable: its nodes point into its own arenas.
 //
 // Not thread-safe; everything runs on one thread.
@@ -109,6 +109,7 @@ struct Simulation {
   // process's Simulation is released at exit, whichever way the run ends.
   void release();
 
+  // --- Loading a Scenario (model/simulation.cpp) ---
   void loadStops(const Scenario& scenario);
   void loadArcs(const Scenario& scenario);
   void loadLines(const Scenario& scenario);

@@ -18,6 +18,19 @@ timeout 10 "$KORVEL" --scenario "$work/bad.toml" >"$work/out" 2>"$work/err" || s
 [[ "$(cat "$work/err")" == "$work/bad.toml:2:7: 'end' must be above 0 and at most 100000 minutes, not -1" ]] ||
   fail "bad scenario: $(cat "$work/err")"
 [[ ! -s "$work/out" ]] || fail "a bad scenario printed a table"
+# More lines than the line menu keeps apart: refused by the window only.
+{
+  printf '[[stops]]\nnumber = 0\nx = 0\ny = 0\n[[stops]]\nnumber = 1\nx = 1\ny = 0\n'
+  for i in $(seq 0 998); do
+    printf '[[lines]]\nnumber = %d\nname = "l"\ncolour = [1, 1, 1]\nstops = [0, 1]\n' "$i"
+  done
+} >"$work/many.toml"
+status=0
+timeout 10 "$KORVEL" --scenario "$work/many.toml" >"$work/out" 2>"$work/err" || status=$?
+[[ $status -eq 2 ]] || fail "999 lines ended with status $status"
+[[ "$(cat "$work/err")" == "$work/many.toml:4999:1: more than 998 lines (the window's line menu keeps at most 998 lines apart)" ]] ||
+  fail "999 lines: $(cat "$work/err")"
+"$KORVEL_BATCH" --scenario "$work/many.toml" >/dev/null || fail "korvel-batch refused 999 lines"
 : >"$work/err"
 
 # Three manual steps, both titles, then q.
