@@ -25,7 +25,7 @@ test: build build-asan build-release
 # dictionary, if any, in NAME.dict there. New inputs
 # it finds stay in $(FUZZ_BUILD)/corpus/NAME, a failing one in
 # $(FUZZ_BUILD)/NAME-crash-*, its log in $(FUZZ_BUILD)/NAME.log.
-FUZZ_TARGETS = app/tests/command_fuzzer report/tests/report_fuzzer gtfs/tests/feed_fuzzer
+FUZZ_TARGETS = app/tests/command_fuzzer report/tests/report_fuzzer gtfs/tests/feed_fuzzer scenario/tests/scenario_fuzzer
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEL_FUZZ=ON -DKORVEL_BENCHMARKS=OFF -DKORVEL_WERROR=ON >/dev/null
@@ -35,7 +35,7 @@ fuzz: deps
 	  seeds=$$(dirname $$target)/fuzz_seeds/$$name; [ -d $$seeds ] || seeds=; \
 	  dict=$$(dirname $$target)/$$name.dict; if [ -f $$dict ]; then dict=-dict=$$dict; else dict=; fi; \
 	  mkdir -p $$corpus; echo "fuzz: $$name for $(FUZZ_SECONDS) s"; \
-	  $(FUZZ_BUILD)/$$target -max_total_time=$(FUZZ_SECONDS) -timeout=$(FUZZ_TIMEOUT) -max_len=4096 $$dict \
+	  $(FUZZ_BUILD)/$$target -max_total_time=$(FUZZ_SECONDS) -timeout=$(FUZZ_TIMEOUT) -max_len=16384 $$dict \
 	    -artifact_prefix=$(FUZZ_BUILD)/$$name- -print_final_stats=1 $$corpus $$seeds 2>$$log \
 	    || { tail -n 40 $$log; exit 1; }; \
 	  grep -E 'stat::number_of_executed_units|stat::new_units_added' $$log; \

@@ -3,6 +3,7 @@
 #include <GL/freeglut.h>
 
 #include <exception>
+#include <optional>
 
 #include "app/commands.h"
 #include "app/ending_signals.h"
@@ -12,11 +13,10 @@
 #include "app/timer.h"
 #include "app/window_presence.h"
 #include "app/window_size.h"
-#include "model/built_in_network.h"
 
 namespace {
 
-Shell theShell;
+std::optional<Shell> theShell;
 
 // Runs `body`; an exception ends the run instead of unwinding into the
 // toolkit's C code.
@@ -25,30 +25,38 @@ void guarded(Body body) noexcept {
   try {
     body();
   } catch (const std::exception& failure) {
-    abandonRun(theShell.simulation, failure.what());
+    abandonRun(processShell().simulation, failure.what());
   } catch (...) {
-    abandonRun(theShell.simulation, "unknown failure");
+    abandonRun(processShell().simulation, "unknown failure");
   }
 }
 
 // Ends the run if a signal asked for it since the last callback.
 void endRunOnSignal() {
   const int signal = caughtEndingSignal();
-  if (signal != 0) endRun(theShell.simulation, signalExitStatus(signal));
+  if (signal != 0) endRun(processShell().simulation, signalExitStatus(signal));
 }
 
 }  // namespace
 
-Shell::Shell()
-    : simulation(kScenarioStopCount, kScenarioArcCount, kScenarioLineCount,
-                 kScenarioVehicleCount) {}
+Shell::Shell(const Scenario& scenario) : simulation(scenario) {
+  simulation.initialise(scenario);
+}
 
-Shell& processShell() { return theShell; }
+Shell& startShell(const Scenario& scenario) {
+  theShell.reset();
+  return theShell.emplace(scenario);
+}
+
+Shell& processShell() {
+  if (!theShell) return startShell(builtInScenario());
+  return *theShell;
+}
 
 void onDisplay() {
   guarded([] {
     endRunOnSignal();
-    Shell& s = theShell;
+    Shell& s = processShell();
     if (runFrameCycle(s.settings, s.simulation, s.menus) == FrameOutcome::RunOver) {
       endRun(s.simulation);
     }
@@ -57,7 +65,7 @@ void onDisplay() {
 
 void onKeyboard(unsigned char key, int, int) {
   guarded([key] {
-    Shell& s = theShell;
+    Shell& s = processShell();
     if (handleKey(key, s.settings, s.simulation)) endRun(s.simulation);
   });
 }
@@ -65,32 +73,35 @@ void onKeyboard(unsigned char key, int, int) {
 void onTimer(int) {
   guarded([] {
     endRunOnSignal();
-    if (theShell.windowHidden && !windowExists()) endRun(theShell.simulation);
-    timerTick(theShell.settings, theShell.simulation, onTimer);
+    Shell& s = processShell();
+    if (s.windowHidden && !windowExists()) endRun(s.simulation);
+    timerTick(s.settings, s.simulation, onTimer);
   });
 }
 
 void onMainMenu(int value) {
   guarded([value] {
-    Shell& s = theShell;
+    Shell& s = processShell();
     if (handleMainMenu(value, s.settings, s.simulation)) endRun(s.simulation);
   });
 }
 
 void onLineMenu(int value) {
-  guarded([value] { handleLineMenu(value, theShell.settings, theShell.simulation); });
+  guarded([value] { handleLineMenu(value, processShell().settings, processShell().simulation); });
 }
 
 void onWindowClose() {
   guarded([] {
-    if (!runEnding()) endRun(theShell.simulation);
+    if (!runEnding()) endRun(processShell().simulation);
   });
 }
 
 void onMenuStatus(int status, int, int) {
-  theShell.menus.inUse = status == GLUT_MENU_IN_USE;
+  processShell().menus.inUse = status == GLUT_MENU_IN_USE;
 }
 
 void onReshape(int width, int height) { fitWindow(width, height); }
 
-void onWindowStatus(int state) { theShell.windowHidden = state == GLUT_HIDDEN; }
+void onWindowStatus(int state) {
+  processShell().windowHidden = state == GLUT_HIDDEN;
+}

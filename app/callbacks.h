@@ -5,25 +5,31 @@
 // table written and status 1.
 //
 // Known limitation: the toolkit calls back without user data, so the state
-// is one static instance, constructed before main and never replaced.
+// is one static instance, built at start-up from the chosen scenario and
+// never replaced while the window is open.
 #pragma once
 
 #include "app/display_settings.h"
 #include "app/menus.h"
+#include "model/scenario.h"
 #include "model/simulation.h"
 
 struct Shell {
-  Simulation simulation;
+  Simulation simulation;  // initialised from the scenario
   DisplaySettings settings;
   Menus menus;
   // The toolkit reported the window unmapped: iconified, or destroyed by
   // another client (app/window_presence.h).
   bool windowHidden = false;
 
-  Shell();
+  explicit Shell(const Scenario& scenario);
 };
 
-// The process's one Shell (static storage).
+// Builds the process's one Shell (static storage) from `scenario`, in place
+// of any built before. Before the window opens.
+Shell& startShell(const Scenario& scenario);
+
+// The process's Shell; the built-in day's if none was started.
 Shell& processShell();
 
 // The display and timer callbacks first end the run if an ending signal

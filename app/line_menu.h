@@ -11,6 +11,9 @@ struct Line;
 struct Simulation;
 
 inline constexpr int kLineMenuValueBase = 1000;
+// The most lines whose menu values stay distinct: with one more, "unhide
+// all" would take line 0's value.
+inline constexpr int kMaxMenuLines = kLineMenuValueBase - 2;
 
 inline constexpr char kHideLineLabel[] = "hide line %d (%s)\n";
 inline constexpr char kUnhideLineLabel[] = "unhide line %d (%s)\n";

@@ -1,7 +1,6 @@
 #include "app/window_title.h"
 
 #include "app/display_settings.h"
-#include "model/clock.h"
 #include "model/simulation.h"
 #include "render/text.h"
 
@@ -18,5 +17,5 @@ std::string windowTitle(const DisplaySettings& settings, const Simulation& simul
                       s.scaleX, s.scaleY, 100.0);
   }
   return formatText(kClockTitle, s.time, s.speedUp, events, s.bunchesDetected,
-                    s.scaleX, s.scaleY, s.time * 100 / kDayEnd);
+                    s.scaleX, s.scaleY, s.time * 100 / s.dayEnd);
 }

@@ -38,8 +38,8 @@ BENCHMARK(BM_BuiltInDayWithTable)->Unit(benchmark::kMicrosecond);
 
 // One frame with state.range(0) vehicles in service, spread along a long
 // straight line, each entering its arc at its own time. Each vehicle's
-// blocking check compares it with every other one, so a frame grows with
-// the square of the vehicles in service.
+// blocking check looks only at the vehicles on its arc and at its last stop
+// (vehicles/arc_occupancy.h), so a frame grows with the vehicles in service.
 void BM_FrameWithVehicles(benchmark::State& state) {
   const int vehicles = static_cast<int>(state.range(0));
   StraightLine net(2001, vehicles);
@@ -52,6 +52,7 @@ void BM_FrameWithVehicles(benchmark::State& state) {
     vehicle.arc = out.arcs[v * out.arcCount / vehicles];
     vehicle.arcEntryTime = -v;
   }
+  net.listAgain();
   simulation.time = 1000;  // past every dispatch window
   for (auto _ : state) {
     simulation.time += kClockStep;
@@ -60,8 +61,36 @@ void BM_FrameWithVehicles(benchmark::State& state) {
   state.counters["active"] = simulation.activeVehicleCount();
 }
 BENCHMARK(BM_FrameWithVehicles)
-    ->Arg(10)->Arg(100)->Arg(1000)
-    ->Iterations(2000)
+    ->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)
+    ->Iterations(500)
+    ->Unit(benchmark::kMicrosecond);
+
+// The same frame with a line that grows with the fleet: two arcs per
+// vehicle, so the vehicles per arc, and with them the work of one blocking
+// check, stay the same; a frame then grows in proportion to the fleet.
+void BM_FrameAtEvenDensity(benchmark::State& state) {
+  const int vehicles = static_cast<int>(state.range(0));
+  StraightLine net(2 * vehicles + 1, vehicles);
+  Simulation& simulation = net.simulation;
+  const Line& out = simulation.lines[0];
+  for (int v = 0; v < vehicles; ++v) {
+    for (int t = 0; t < 4; ++t) simulation.addTask(v, t % 2);
+    net.activateAt(v, 0.0);
+    Vehicle& vehicle = net.vehicle(v);
+    vehicle.arc = out.arcs[2 * v];
+    vehicle.arcEntryTime = -v;
+  }
+  net.listAgain();
+  simulation.time = 1000;
+  for (auto _ : state) {
+    simulation.time += kClockStep;
+    benchmark::DoNotOptimize(simulation.runFrame());
+  }
+  state.counters["active"] = simulation.activeVehicleCount();
+}
+BENCHMARK(BM_FrameAtEvenDensity)
+    ->Arg(1000)->Arg(10000)
+    ->Iterations(500)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

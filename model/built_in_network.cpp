@@ -1,8 +1,8 @@
 #include "model/built_in_network.h"
 
-#include <algorithm>
+#include <iterator>
 
-#include "model/simulation.h"
+#include "model/scenario.h"
 
 const StopPosition kBuiltInStopPositions[kScenarioStopCount] = {
     {0.0, 0.0},       {4.638, -4.471},  {4.577, -4.18},   {4.66, -3.815},
@@ -17,40 +17,41 @@ const StopPosition kBuiltInStopPositions[kScenarioStopCount] = {
     {-1.427, 4.553},
 };
 
-void Simulation::loadStops() {
-  const int loaded = std::min(stopCount, kScenarioStopCount);
-  for (int i = 0; i < loaded; ++i) {
-    stops[i].x = kBuiltInStopPositions[i].x;
-    stops[i].y = kBuiltInStopPositions[i].y;
+// A Simulation numbers tasks vehicle by vehicle; the rotation table must be
+// in that order already for the task ids to stay 0..15.
+constexpr bool rotationsInVehicleOrder() {
+  for (std::size_t i = 1; i < std::size(kRotations); ++i) {
+    if (kRotations[i].vehicle < kRotations[i - 1].vehicle) return false;
   }
-  for (int i = 0; i < stopCount; ++i) stops[i].index = i;
+  return true;
 }
+static_assert(rotationsInVehicleOrder());
 
-void Simulation::loadArcs() {
-  const int loaded = std::min(arcCount, 2 * kArcsPerDirection);
-  for (int i = 0; i < loaded; ++i) {
-    const bool outbound = i < kArcsPerDirection;
-    const int k = outbound ? i : i - kArcsPerDirection;
-    arcs[i].index = i;
-    arcs[i].fromStop = outbound ? k + 1 : 36 - k;
-    arcs[i].toStop = outbound ? k + 2 : 35 - k;
+// Line 0 runs out from stop 1 to stop 36, line 1 back; their arcs come out
+// numbered as kArcsPerDirection describes. Stop 0 stays off every line.
+Scenario builtInScenario() {
+  Scenario scenario;
+  for (const StopPosition& position : kBuiltInStopPositions) {
+    ScenarioStop& stop = scenario.stops.emplace_back();
+    stop.x = position.x;
+    stop.y = position.y;
   }
-}
-
-void Simulation::loadLines() {
-  struct LineData {
-    const char* name;
-    int firstArc;
-  };
-  static constexpr LineData kLines[kScenarioLineCount] = {
-      {kOutboundLineName, 0},
-      {kInboundLineName, kArcsPerDirection},
-  };
-  const int loaded = std::min(lineCount, kScenarioLineCount);
-  for (int i = 0; i < loaded; ++i) {
-    // Both lines are yellow.
-    lines[i].setAttributes(i, kRouteNumber, 1.0, 1.0, 0.0, kLines[i].name);
-    const int end = std::min(kLines[i].firstArc + kArcsPerDirection, arcCount);
-    for (int a = kLines[i].firstArc; a < end; ++a) lines[i].appendArc(arcs[a]);
+  const char* const names[kScenarioLineCount] = {kOutboundLineName, kInboundLineName};
+  for (int i = 0; i < kScenarioLineCount; ++i) {
+    ScenarioLine& line = scenario.lines.emplace_back();
+    line.route = kRouteNumber;
+    line.name = names[i];
+    line.red = 1.0;  // both lines are yellow
+    line.green = 1.0;
+    line.blue = 0.0;
+    for (int k = 1; k <= kArcsPerDirection + 1; ++k) {
+      line.stops.push_back(i == 0 ? k : kArcsPerDirection + 2 - k);
+    }
   }
+  scenario.vehicles.resize(kScenarioVehicleCount);
+  for (const RotationEntry& entry : kRotations) {
+    scenario.vehicles[entry.vehicle].rotation.push_back(entry.line);
+  }
+  scenario.dispatch.assign(std::begin(kDispatchWindows), std::end(kDispatchWindows));
+  return scenario;
 }

@@ -1,6 +1,7 @@
-// The built-in scenario's network: 36 stops in a row served in both
-// directions by two lines numbered 13, plus stop 0 at the origin that no arc
-// touches. The counts are those the process's Simulation is built with.
+// The built-in day's network: 36 stops in a row served in both directions
+// by two lines numbered 13, plus stop 0 at the origin that no arc touches.
+// builtInScenario() (model/scenario.h) builds the day from these constants;
+// the counts are those a Simulation of that day has.
 #pragma once
 
 inline constexpr int kScenarioStopCount = 37;

@@ -4,4 +4,4 @@
 #pragma once
 
 inline constexpr double kClockStep = 0.1;  // minutes per advance
-inline constexpr double kDayEnd = 1440.0;  // closing mode starts here
+inline constexpr double kDayEnd = 1440.0;  // the built-in day's end: closing mode starts here

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "model/scenario.h"
+
 Simulation::Simulation(int stops_, int arcs_, int lines_, int vehicles_)
     : stopCount(stops_),
       arcCount(arcs_),
@@ -12,17 +14,67 @@ Simulation::Simulation(int stops_, int arcs_, int lines_, int vehicles_)
       lines(std::max(lines_, 0)),
       vehicles(std::max(vehicles_, 0)),
       blockMatrix(std::max(vehicles_, 0),
-                  std::vector<int>(std::max(vehicles_, 0), 0)) {}
+                  std::vector<int>(std::max(vehicles_, 0), 0)),
+      occupancy(arcs_, vehicles_) {}
 
-void Simulation::initialise() {
-  loadStops();
-  loadArcs();
+Simulation::Simulation(const Scenario& scenario)
+    : Simulation(static_cast<int>(scenario.stops.size()),
+                 static_cast<int>(scenarioNetwork(scenario).arcs.size()),
+                 static_cast<int>(scenario.lines.size()),
+                 static_cast<int>(scenario.vehicles.size())) {
+  dayEnd = scenario.dayEnd;
+  dwellBase = scenario.dwellBase;
+  dwellSpread = scenario.dwellSpread;
+  dispatchWindows = scenario.dispatch;
+  dwellStream = RandomStream(scenario.seed, kDwellStream);
+}
+
+void Simulation::initialise(const Scenario& scenario) {
+  loadStops(scenario);
+  loadArcs(scenario);
   mapNetworkToView();
   // Lines copy the arcs after their end points and lengths are set.
-  loadLines();
-  setUpVehicles();
-  assignTasks();
+  loadLines(scenario);
+  setUpVehicles(scenario);
+  assignTasks(scenario);
   buildLinePasses();
+}
+
+void Simulation::initialise() { initialise(builtInScenario()); }
+
+void Simulation::loadStops(const Scenario& scenario) {
+  const int loaded = std::min(stopCount, static_cast<int>(scenario.stops.size()));
+  for (int i = 0; i < loaded; ++i) {
+    const ScenarioStop& stop = scenario.stops[i];
+    stops[i].x = stop.x;
+    stops[i].y = stop.y;
+    stops[i].kind = stop.kind;
+    stops[i].labelPosition = stop.labelPosition;
+  }
+  for (int i = 0; i < stopCount; ++i) stops[i].index = i;
+}
+
+void Simulation::loadArcs(const Scenario& scenario) {
+  const ScenarioNetwork network = scenarioNetwork(scenario);
+  const int loaded = std::min(arcCount, static_cast<int>(network.arcs.size()));
+  for (int i = 0; i < loaded; ++i) {
+    arcs[i].index = i;
+    arcs[i].fromStop = network.arcs[i].fromStop;
+    arcs[i].toStop = network.arcs[i].toStop;
+  }
+}
+
+void Simulation::loadLines(const Scenario& scenario) {
+  const ScenarioNetwork network = scenarioNetwork(scenario);
+  const int loaded = std::min(lineCount, static_cast<int>(scenario.lines.size()));
+  for (int i = 0; i < loaded; ++i) {
+    const ScenarioLine& line = scenario.lines[i];
+    lines[i].setAttributes(i, line.route, line.red, line.green, line.blue, line.name);
+    lines[i].kind = line.kind;
+    for (int a : network.lineArcs[i]) {
+      if (a < arcCount) lines[i].appendArc(arcs[a]);
+    }
+  }
 }
 
 void Simulation::mapNetworkToView() {
@@ -92,6 +144,7 @@ void Simulation::release() {
   arcs = {};
   lines = {};
   vehicles = {};
+  occupancy = ArcOccupancy(0, 0);
   // The counts follow the arrays, so nothing indexes past them afterwards.
   stopCount = arcCount = lineCount = vehicleCount = 0;
 }

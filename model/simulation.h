@@ -4,15 +4,18 @@
 // model/ (start-up, network), vehicles/ (fleet, dispatch, frames,
 // bunching points), events/ (the log).
 //
-// The arrays are sized once, at construction, from the counts. Linked nodes
-// (line passes, events, tasks, task lists, bunching points) live in arenas
-// owned by the Simulation, so nothing is freed one by one and nothing leaks.
+// The arrays are sized once, at construction, from a Scenario (or, for
+// small test networks, from bare counts; the day's values are then the
+// built-in day's). Linked nodes (line passes, events, tasks, task lists,
+// bunching points) live in arenas owned by the Simulation, so nothing is
+// freed one by one and nothing leaks.
 // A Simulation is not copyable: its nodes point into its own arenas.
 //
 // Not thread-safe; everything runs on one thread.
 #pragma once
 
 #include <deque>
+#include <iterator>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -20,11 +23,18 @@
 
 #include "events/event_record.h"
 #include "model/arc.h"
+#include "model/clock.h"
 #include "model/line.h"
+#include "model/random_stream.h"
 #include "model/stop.h"
+#include "vehicles/arc_occupancy.h"
 #include "vehicles/bunching_point.h"
+#include "vehicles/fleet.h"
+#include "vehicles/movement.h"
 #include "vehicles/task.h"
 #include "vehicles/vehicle.h"
+
+struct Scenario;
 
 struct Simulation {
   int stopCount;
@@ -46,8 +56,15 @@ struct Simulation {
   double time = 0.0;      // minutes since the start of the day
   // The clock at the previous dispatch; below every clock before the first.
   double lastDispatchTime = -std::numeric_limits<double>::infinity();
-  int closing = 0;        // 1 once time has reached kDayEnd
+  int closing = 0;        // 1 once time has reached dayEnd
   int bunchesDetected = 0;
+  // The day's values, from the Scenario.
+  double dayEnd = kDayEnd;  // closing mode starts when the clock reaches it
+  double dwellBase = kBaseDwell;
+  double dwellSpread = kDwellSpread;  // 0: no dwell draws anything
+  std::vector<DispatchWindow> dispatchWindows{std::begin(kDispatchWindows),
+                                              std::end(kDispatchWindows)};
+  RandomStream dwellStream;  // the random part of dwells, and nothing else
   std::vector<Stop> stops;
   std::vector<Arc> arcs;  // only these carry LinePass lists
   std::vector<Line> lines;
@@ -59,6 +76,7 @@ struct Simulation {
   // blockMatrix[b][a] == 1: vehicle a, at its last comparison with b on an
   // arc both ran on, had entered that arc after b.
   std::vector<std::vector<int>> blockMatrix;
+  ArcOccupancy occupancy;  // who can hold whom up; see vehicles/arc_occupancy.h
 
   // Arenas of the linked nodes. Deques never move their elements.
   std::deque<LinePass> passArena;
@@ -67,6 +85,9 @@ struct Simulation {
   std::deque<TaskList> taskListArena;
   std::deque<BunchingPoint> bunchingArena;
 
+  // Sized for `scenario` (its network's arcs counted), with its day's
+  // values; initialise(scenario) then loads it.
+  explicit Simulation(const Scenario& scenario);
   // A count of 0 or less creates no array for it.
   Simulation(int stopCount, int arcCount, int lineCount, int vehicleCount);
   // Releases the arrays; the arenas go with the object.
@@ -75,8 +96,11 @@ struct Simulation {
   Simulation& operator=(const Simulation&) = delete;
 
   // --- Start-up (model/simulation.cpp) ---
-  // The whole start-up: built-in network, view mapping, lines, fleet,
-  // rotations and line passes.
+  // The whole start-up from `scenario`: stops, arcs, view mapping, lines,
+  // fleet, rotations and line passes. Each loader loads only what fits into
+  // the arrays this Simulation holds.
+  void initialise(const Scenario& scenario);
+  // initialise(builtInScenario()).
   void initialise();
   // Bounding box with margins, view mapping, centring and arc geometry, for
   // whatever stops and arcs the Simulation holds.
@@ -89,18 +113,18 @@ struct Simulation {
   // process's Simulation is released at exit, whichever way the run ends.
   void release();
 
-  // --- Built-in network (model/built_in_network.cpp) ---
-  // Each loads only what fits into the arrays this Simulation holds.
-  void loadStops();
-  void loadArcs();
-  void loadLines();
+  // --- Loading a Scenario (model/simulation.cpp) ---
+  void loadStops(const Scenario& scenario);
+  void loadArcs(const Scenario& scenario);
+  void loadLines(const Scenario& scenario);
 
   // --- Fleet and dispatch (vehicles/fleet.cpp) ---
-  void setUpVehicles();
+  void setUpVehicles(const Scenario& scenario);
   // Gives `vehicle` one more task on `line`; a vehicle outside the fleet is
   // ignored.
   void addTask(int vehicle, int line);
-  void assignTasks();
+  // Vehicle by vehicle, each rotation in order: task ids follow that order.
+  void assignTasks(const Scenario& scenario);
   // Activates the vehicles whose dispatch window holds the clock, and those
   // whose whole window the clock passed over since the previous dispatch.
   void dispatchVehicles();

@@ -25,6 +25,8 @@
 #include "report/line_positions.h"
 #include "report/options.h"
 #include "report/vehicle_runs.h"
+#include "model/simulation.h"
+#include "scenario/scenario_reader.h"
 
 namespace {
 
@@ -123,7 +125,19 @@ int main(int argc, char** argv) {
   }
 
   // Every table is read and checked before anything is written or printed.
-  const LinePositions network = builtInLinePositions();
+  LinePositions network;
+  if (options.scenarioFile.empty()) {
+    network = builtInLinePositions();
+  } else {
+    Scenario scenario;
+    if (!readScenarioFile(options.scenarioFile, scenario, error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return kBadInput;
+    }
+    Simulation simulation(scenario);
+    simulation.initialise(scenario);
+    network = linePositionsOf(simulation);
+  }
   const bool several = options.inputs.size() > 1;
   const bool drawing = !options.outputPrefix.empty();
   std::vector<TableFigures> tables;

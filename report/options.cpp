@@ -32,6 +32,8 @@ const char* const kReportUsage =
     "      --headway=MINUTES  the scheduled headway (default: each stop's mean)\n"
     "      --threshold=FRACTION  a headway below this share of the scheduled\n"
     "                       one counts as bunched (default 0.25)\n"
+    "      --scenario=FILE  the tables are of the day in scenario FILE\n"
+    "                       (docs/scenario.md), not of the built-in day\n"
     "  -h, --help           print this help and exit\n"
     "\n"
     "Examples: korvel-batch | korvel-report -o day\n"
@@ -43,7 +45,7 @@ const char* const kReportUsage =
 
 namespace {
 
-enum LongOnly { kTsv = 256, kHeadway, kThreshold };
+enum LongOnly { kTsv = 256, kHeadway, kThreshold, kScenario };
 
 constexpr char kShortOptions[] = ":o:h";
 
@@ -53,7 +55,7 @@ constexpr char kShortOptions[] = ":o:h";
 // does not take (optopt its value).
 bool unknownShortOption() {
   return optopt != 0 && optopt != kTsv && optopt != kHeadway &&
-         optopt != kThreshold && optopt != 'h' && optopt != 'o';
+         optopt != kThreshold && optopt != kScenario && optopt != 'h' && optopt != 'o';
 }
 
 // The message for getopt's '?', naming the option as it was given.
@@ -94,6 +96,7 @@ bool parseReportOptions(int argc, char** argv, ReportOptions* options,
       {"tsv", no_argument, nullptr, kTsv},
       {"headway", required_argument, nullptr, kHeadway},
       {"threshold", required_argument, nullptr, kThreshold},
+      {"scenario", required_argument, nullptr, kScenario},
       {"help", no_argument, nullptr, 'h'},
       {nullptr, 0, nullptr, 0},
   };
@@ -128,6 +131,7 @@ bool parseReportOptions(int argc, char** argv, ReportOptions* options,
           return false;
         }
         break;
+      case kScenario: options->scenarioFile = optarg; break;
       case 'h': options->help = true; break;
       case ':':
         *error = "option " + quotedText(argv[optind - 1]) + " needs an argument";

@@ -5,6 +5,7 @@
 //   -o, --output=PREFIX  one table: also draw the diagram to PREFIX.svg and
 //                        PREFIX.png; several: the CV along the line of each
 //                        to PREFIX-cv.svg and PREFIX-cv.png
+//       --scenario=FILE  the tables are of scenario FILE's day, not the built-in one
 //       --tsv            print the headway table tab-separated, no summary
 //       --headway=MINUTES  the scheduled headway (default: each stop's mean)
 //       --threshold=FRACTION  bunched: below this share of it (default 0.25)
@@ -21,6 +22,7 @@
 struct ReportOptions {
   std::vector<std::string> inputs = {"-"};  // tables to read; "-" is standard input
   std::string outputPrefix;  // empty: no picture
+  std::string scenarioFile;  // empty: the built-in day's network
   bool tsv = false;          // headway table for machines
   bool help = false;
   double scheduledHeadway = 0.0;  // minutes; 0: each stop's mean

@@ -12,6 +12,7 @@ packages=(
   libcairo2-dev                          # korvel-report's pictures
   clang libclang-rt-14-dev               # the fuzz target
   libzip-dev libcsv-dev                  # korvel-gtfs reads GTFS feeds
+  libtomlplusplus-dev                    # scenario files
 )
 
 missing=()

@@ -63,3 +63,54 @@ TEST(BatchTest, ArgumentsAndWriteFailures) {
   EXPECT_NE(full.status, 0);
   EXPECT_NE(full.err.find("cannot write the event table"), std::string::npos);
 }
+
+TEST(BatchTest, ScenarioFiles) {
+  const std::string builtIn = KORVEL_SCENARIOS "/built-in.toml";
+  const ProcessResult loaded = runBatch("--scenario " + builtIn);
+  EXPECT_EQ(loaded.status, 0);
+  EXPECT_EQ(loaded.out, slurp(KORVEL_TEST_DATA "/built_in_day.tsv"));
+  EXPECT_EQ(loaded.err, "");
+
+  // The committed file is what the program writes, so the two never drift.
+  const std::string written = ::testing::TempDir() + "korvel-batch-written.toml";
+  const ProcessResult write = runBatch("--write-scenario " + written);
+  EXPECT_EQ(write.status, 0);
+  EXPECT_EQ(write.out, "");
+  EXPECT_EQ(slurp(written), slurp(builtIn));
+  EXPECT_EQ(runBatch("--write-scenario=-").out, slurp(builtIn));
+
+  // Nothing runs on a bad file: the message alone, status 2.
+  const std::string bad = ::testing::TempDir() + "korvel-batch-bad.toml";
+  {
+    std::ofstream out(bad);
+    out << "[day]\nend = 1440\nsede = 3\n";
+  }
+  const ProcessResult rejected = runBatch("--scenario " + bad);
+  EXPECT_EQ(rejected.status, 2);
+  EXPECT_EQ(rejected.out, "");
+  EXPECT_EQ(rejected.err, bad + ":3:1: unknown key 'sede' in [day] (known keys: end, seed)\n");
+
+  const ProcessResult missing = runBatch("--scenario /nonexistent/day.toml");
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.err, "/nonexistent/day.toml: cannot read the file: No such file or directory\n");
+
+  const ProcessResult badSeed = runBatch("--seed x");
+  EXPECT_EQ(badSeed.status, 2);
+  EXPECT_EQ(badSeed.out, "");
+  EXPECT_EQ(badSeed.err.rfind("korvel-batch: option '--seed' needs a whole number", 0), 0u);
+}
+
+// The ring: hold-ups emerge; one seed gives one table, another seed another.
+TEST(BatchTest, RingBunchesAndItsSeedDecides) {
+  const std::string ring = "--scenario " KORVEL_SCENARIOS "/ring-bunching.toml";
+  const ProcessResult first = runBatch(ring);
+  EXPECT_EQ(first.status, 0);
+  EXPECT_NE(first.out.find("\t5\tvehicle\t"), std::string::npos);    // Blocked on an arc
+  EXPECT_NE(first.out.find("\t5\t**vehicle\t"), std::string::npos);  // held at a stop
+  EXPECT_EQ(runBatch(ring).out, first.out);
+  EXPECT_EQ(runBatch(ring + " --seed 1").out, first.out);  // the file's own seed
+  const ProcessResult other = runBatch(ring + " --seed 2");
+  EXPECT_EQ(other.status, 0);
+  EXPECT_NE(other.out, first.out);
+  EXPECT_NE(other.out.find("\t5\tvehicle\t"), std::string::npos);
+}

@@ -73,6 +73,7 @@ TEST(BlockingTest, MarkedFormNeedsTheMatrixFromASharedArc) {
     net.follower().lastStopArc = net.simulation.arcs[0];
     net.follower().arc = net.simulation.lines[0].arcs[1];
     net.follower().progress = 0.4;
+    net.listAgain();
     EXPECT_EQ(net.followerBlocked(0.01), followedOnTheArc);
     if (followedOnTheArc) {
       EXPECT_EQ(eventLines(net.simulation).back(),
@@ -93,6 +94,7 @@ TEST(BlockingTest, HeldAtArrivalStoresOneArrivalPerStep) {
   net.leader().arcDistance = 0.5;
   net.follower().progress = 0.999;
   net.follower().arcDistance = 1.0;
+  net.listAgain();
   for (int i = 0; i < 3; ++i) {
     net.simulation.time += kClockStep;
     net.step(0);  // leader first, as in a frame
@@ -150,6 +152,7 @@ TEST(BlockingTest, OnItsNextArcTheFollowerStartsAfresh) {
     follower.progress = 1.0;
     follower.dwelling = 1;
     follower.dwellLeft = 0.05;
+    net.listAgain();
 
     net.simulation.time = 3.0;
     net.step(1);  // the dwell ends, the follower leaves and tries to move

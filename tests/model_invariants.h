@@ -1,12 +1,14 @@
 // Checks that hold for a Simulation at any moment of a run: the event log's
 // links and count, times non-decreasing along the log, hold-ups counted
 // alike everywhere, at most four vehicles of the built-in fleet in service,
-// an active vehicle serving its current task's line.
+// an active vehicle serving its current task's line and listed where the
+// blocking check looks for it (vehicles/arc_occupancy.h).
 //
 // Returns a description of the first violation, or "" when all hold. Free
 // of any test framework, so fuzz targets can use it too.
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "model/simulation.h"
@@ -47,6 +49,18 @@ inline std::string modelInvariantViolation(const Simulation& simulation) {
     if (vehicle.active &&
         (vehicle.tasks->current == nullptr || vehicle.line != vehicle.tasks->current->line)) {
       return "active vehicle off its current task's line";
+    }
+    const auto listed = [&](const std::vector<std::vector<int>>& lists, int arc) {
+      if (arc < 0 || arc >= static_cast<int>(lists.size())) return true;
+      return std::binary_search(lists[arc].begin(), lists[arc].end(), vehicle.index);
+    };
+    const ArcOccupancy& occupancy = simulation.occupancy;
+    if (vehicle.active && !listed(occupancy.running, vehicle.arc.index)) {
+      return "vehicle in service not listed on its arc";
+    }
+    if (vehicle.active && vehicle.progress >= 1 &&
+        !listed(occupancy.standing, vehicle.lastStopArc.index)) {
+      return "vehicle standing at a stop not listed there";
     }
   }
   return "";

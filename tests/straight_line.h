@@ -45,6 +45,12 @@ struct StraightLine {
     vehicle(v).activate(simulation);
   }
 
+  // Brings the arc occupancy up to date after a test set vehicles' arcs,
+  // last stops, progress or service flags by hand.
+  void listAgain() {
+    for (Vehicle& each : simulation.vehicles) simulation.occupancy.update(each);
+  }
+
   // Steps vehicle `v` once.
   void step(int v) { vehicle(v).step(simulation); }
 

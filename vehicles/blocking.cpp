@@ -1,36 +1,80 @@
 // Blocking detection: a vehicle may not overtake another one.
+#include <vector>
+
 #include "events/event_texts.h"
 #include "model/simulation.h"
 #include "vehicles/movement.h"
 
-bool Vehicle::checkBlocking(Simulation& simulation, double stepKm) {
-  for (const Vehicle& other : simulation.vehicles) {
-    if (other.index == index || other.active <= 0) continue;
-    bool marked = false;
-    if (other.arc.index == arc.index) {
-      int& followed = simulation.blockMatrix[other.index][index];
-      followed = 0;
-      // Equal entry times never block.
-      if (!(arcEntryTime > other.arcEntryTime)) continue;
-      followed = 1;
-      if (!(arcDistance + stepKm > other.arcDistance + kFollowingTolerance)) {
-        continue;
-      }
+namespace {
+
+// The vehicles listed in either ascending list, each once, in ascending
+// order; `visit` returns true to stop.
+template <typename Visit>
+bool forEachInIndexOrder(const std::vector<int>* a, const std::vector<int>* b,
+                         Visit visit) {
+  static const std::vector<int> kNone;
+  if (a == nullptr) a = &kNone;
+  if (b == nullptr) b = &kNone;
+  std::size_t i = 0, j = 0;
+  while (i < a->size() || j < b->size()) {
+    int next;
+    if (j >= b->size() || (i < a->size() && (*a)[i] < (*b)[j])) {
+      next = (*a)[i++];
+    } else if (i >= a->size() || (*b)[j] < (*a)[i]) {
+      next = (*b)[j++];
     } else {
-      // Held at a stop by the vehicle it followed into it, which still stands
-      // there, while this one is less than halfway along its next arc.
-      const bool heldAtStop =
-          other.lastStopArc.index >= 0 &&
-          other.lastStopArc.index == lastStopArc.index &&
-          other.lastStop == lastStop && other.progress >= 1 &&
-          progress < 0.5 && simulation.blockMatrix[other.index][index] >= 1;
-      if (!heldAtStop) continue;
-      marked = true;
+      next = (*a)[i++];
+      ++j;
     }
-    storeBlocked(simulation, marked, index, line, other.index, other.line,
-                 arc.index);
-    ++simulation.bunchesDetected;
-    return true;
+    if (visit(next)) return true;
   }
   return false;
+}
+
+const std::vector<int>* listFor(const std::vector<std::vector<int>>& lists, int arc) {
+  if (arc < 0 || arc >= static_cast<int>(lists.size())) return nullptr;
+  return &lists[arc];
+}
+
+}  // namespace
+
+// Only two kinds of vehicle can hold this one up: those on its arc, and
+// those standing at its last stop having arrived over the same arc. The
+// occupancy lists hold exactly these (and perhaps some that no longer
+// qualify), so each check looks at a few vehicles, not the fleet; visiting
+// them in index order finds the same blocker and writes the same matrix
+// cells as comparing with every vehicle would.
+bool Vehicle::checkBlocking(Simulation& simulation, double stepKm) {
+  const ArcOccupancy& occupancy = simulation.occupancy;
+  return forEachInIndexOrder(
+      listFor(occupancy.running, arc.index),
+      listFor(occupancy.standing, lastStopArc.index), [&](int o) {
+        const Vehicle& other = simulation.vehicles[o];
+        if (other.index == index || other.active <= 0) return false;
+        bool marked = false;
+        if (other.arc.index == arc.index) {
+          int& followed = simulation.blockMatrix[other.index][index];
+          followed = 0;
+          // Equal entry times never block.
+          if (!(arcEntryTime > other.arcEntryTime)) return false;
+          followed = 1;
+          if (!(arcDistance + stepKm > other.arcDistance + kFollowingTolerance)) {
+            return false;
+          }
+        } else {
+          // Held at a stop by the vehicle it followed into it, which still
+          // stands there, while this one is less than halfway along its next arc.
+          const bool heldAtStop =
+              other.lastStopArc.index >= 0 &&
+              other.lastStopArc.index == lastStopArc.index &&
+              other.lastStop == lastStop && other.progress >= 1 &&
+              progress < 0.5 && simulation.blockMatrix[other.index][index] >= 1;
+          if (!heldAtStop) return false;
+          marked = true;
+        }
+        storeBlocked(simulation, marked, index, line, other.index, other.line,
+                     arc.index);
+        ++simulation.bunchesDetected;
+        return true;
+      });
 }

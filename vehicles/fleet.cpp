@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "events/event_texts.h"
-#include "model/built_in_network.h"
+#include "model/scenario.h"
 #include "model/simulation.h"
 
 void Vehicle::setUp(int vehicleIndex, double cruisingSpeed,
@@ -13,6 +13,7 @@ void Vehicle::setUp(int vehicleIndex, double cruisingSpeed,
   index = vehicleIndex;
   speed = cruisingSpeed;
   tasks = &simulation.taskListArena.emplace_back(simulation.nextTaskListId++);
+  simulation.occupancy.update(*this);
 }
 
 void Vehicle::activate(Simulation& simulation) {
@@ -31,12 +32,13 @@ void Vehicle::activate(Simulation& simulation) {
   active = 1;
   orderKey = simulation.time + index / 10000.0;
   tasks->current = first;
+  simulation.occupancy.update(*this);
   storeActivated(simulation, index, line, lastStop);
 }
 
-void Simulation::setUpVehicles() {
-  const int fleet = std::min(vehicleCount, kScenarioVehicleCount);
-  for (int i = 0; i < fleet; ++i) vehicles[i].setUp(i, kFleetSpeed, *this);
+void Simulation::setUpVehicles(const Scenario& scenario) {
+  const int fleet = std::min(vehicleCount, static_cast<int>(scenario.vehicles.size()));
+  for (int i = 0; i < fleet; ++i) vehicles[i].setUp(i, scenario.vehicles[i].speed, *this);
 }
 
 void Simulation::addTask(int vehicle, int line) {
@@ -48,19 +50,22 @@ void Simulation::addTask(int vehicle, int line) {
   vehicles[vehicle].tasks->append(&task);
 }
 
-void Simulation::assignTasks() {
-  for (const RotationEntry& entry : kRotations) addTask(entry.vehicle, entry.line);
+void Simulation::assignTasks(const Scenario& scenario) {
+  const int fleet = static_cast<int>(scenario.vehicles.size());
+  for (int v = 0; v < fleet; ++v) {
+    for (int line : scenario.vehicles[v].rotation) addTask(v, line);
+  }
 }
 
 void Simulation::dispatchVehicles() {
-  for (const DispatchWindow& window : kDispatchWindows) {
-    if (window.vehicle >= vehicleCount) continue;
+  for (const DispatchWindow& window : dispatchWindows) {
+    if (window.vehicle < 0 || window.vehicle >= vehicleCount) continue;
     const bool open = window.from <= time && time < window.until;
     // Several clock steps between two frames ('+' pressed or timer events
     // piling up faster than frames) can pass over a whole window; its vehicle
     // then goes out late instead of staying in the depot all day. With one
-    // frame per clock step this never happens: every window is wider than a
-    // step.
+    // frame per clock step this never happens to a window at least a step
+    // wide, as every window of the built-in day is.
     const bool passedOver = lastDispatchTime < window.from && window.until <= time;
     if (open || passedOver) vehicles[window.vehicle].activate(*this);
   }

@@ -6,7 +6,7 @@ bool Simulation::runFrame() {
   dispatchVehicles();
   // Later vehicles see the new state of those stepped before them.
   for (Vehicle& vehicle : vehicles) vehicle.step(*this);
-  if (time >= kDayEnd) closing = 1;
+  if (time >= dayEnd) closing = 1;
   return time > 0 && vehicleCount > 0 && activeVehicleCount() == 0;
 }
 

@@ -2,13 +2,23 @@
 #include "vehicles/movement.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "events/event_texts.h"
 #include "model/simulation.h"
 
+double kmToViewExtent(const Simulation& simulation) {
+  const double x = simulation.maxX - simulation.minX;
+  return x > 0 ? x : simulation.maxY - simulation.minY;
+}
+
 void Vehicle::step(Simulation& simulation) {
   if (!(simulation.time > 0) || active <= 0) return;
+  stepInService(simulation);
+  // Later vehicles of the frame check against where this one is now.
+  simulation.occupancy.update(*this);
+}
+
+void Vehicle::stepInService(Simulation& simulation) {
   if (dwelling == 1) {
     const double left = dwellLeft - kStepMinutes;
     if (left > 0) {
@@ -54,8 +64,10 @@ bool Vehicle::depart(Simulation& simulation) {
 void Vehicle::move(Simulation& simulation) {
   const double stepKm = stepLengthKm(speed);
   // The x extent of the widened box converts km to view units; the aspect
-  // factors of the view mapping do not enter.
-  const double viewStep = 2 * stepKm / (simulation.maxX - simulation.minX);
+  // factors of the view mapping do not enter. Stops that all share one x
+  // leave no x extent: the y extent, which then spans the view, stands in.
+  const double extent = kmToViewExtent(simulation);
+  const double viewStep = extent > 0 ? 2 * stepKm / extent : 0.0;
   const double dx = arc.x2 - arc.x1;
   const double dy = arc.y2 - arc.y1;
   const double len = arc.length;
@@ -91,9 +103,10 @@ void Vehicle::move(Simulation& simulation) {
   }
   progress = 1;
   dwelling = 1;
-  dwellLeft = kBaseDwell;
-  if (kDwellSpread != 0) {
-    dwellLeft += kDwellSpread * 2 * (std::rand() % 1001) / 1000.0;
+  dwellLeft = simulation.dwellBase;
+  if (simulation.dwellSpread != 0) {
+    const auto draw = static_cast<int>(simulation.dwellStream.below(1001));
+    dwellLeft += simulation.dwellSpread * 2 * draw / 1000.0;
   }
   // Distances count whole steps, also when less was needed to reach the stop.
   tripDistance += stepKm;

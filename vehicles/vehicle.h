@@ -50,6 +50,8 @@ struct Vehicle {
   bool checkBlocking(Simulation& simulation, double stepKm);
 
  private:
+  // step() for a vehicle in service, before its occupancy is updated.
+  void stepInService(Simulation& simulation);
   // The end-of-dwell part of step(); returns false if the vehicle left service.
   bool depart(Simulation& simulation);
   void move(Simulation& simulation);

@@ -16,7 +16,7 @@ namespace {
 
 TEST(WindowTest, OpensTheWindowAndRegistersEverythingBeforeTheMainLoop) {
   fake::reset();
-  processShell().simulation.initialise();
+  startShell(builtInScenario());
   int argc = 1;
   char name[] = "korvel";
   char* argv[] = {name, nullptr};

@@ -312,3 +312,23 @@ TEST(CliTest, ScheduledHeadwayAndThresholdReachTheReport) {
   EXPECT_EQ(lines[78], "Measures: scheduled headway 16 min; bunched: below 90% of it (14.4 min); "
                        "class: headway adherence by CV against it");
 }
+
+// A scenario's table is read against that scenario's network.
+TEST(CliTest, ScenarioDayAgainstItsOwnNetwork) {
+  const TempDir dir;
+  const std::string ring = KORVEL_SCENARIOS_DIR "/ring-bunching.toml";
+  const Result report =
+      run(dir, "BATCH --scenario " + ring + " | REPORT --scenario=" + ring + " -o ring");
+  EXPECT_EQ(report.status, 0) << report.err;
+  EXPECT_NE(report.out.find("Summary: 3435 events, 6 vehicles, 107 runs; 861 hold-ups"),
+            std::string::npos)
+      << report.out;
+  EXPECT_FALSE(contents(dir.file("ring.png")).empty());
+  // Against the built-in network the ring's stop 0 is off the line.
+  EXPECT_EQ(run(dir, "BATCH --scenario " + ring + " | REPORT").status, 2);
+
+  writeFile(dir.file("bad.toml"), "[day]\nend = 0\n");
+  const Result bad = run(dir, "REPORT --scenario=bad.toml /dev/null");
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.err, "bad.toml:2:7: 'end' must be above 0 and at most 100000 minutes, not 0\n");
+}

@@ -8,12 +8,14 @@
 //   lonestop the centre of stop 0, which no arc touches
 //   vehicle0 a point inside vehicle 0's disc at stop 1, off every line and
 //            start bar: yellow only while line 0 is shown
+// Given a scenario file, prints only the "line" pixels of its network.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "model/built_in_network.h"
 #include "model/simulation.h"
+#include "scenario/scenario_reader.h"
 
 namespace {
 
@@ -36,7 +38,21 @@ double distanceToSegment(double px, double py, const Arc& arc) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    Scenario scenario;
+    std::string error;
+    if (!readScenarioFile(argv[1], scenario, error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 2;
+    }
+    Simulation simulation(scenario);
+    simulation.initialise(scenario);
+    for (const Arc& arc : simulation.arcs) {
+      print("line", (arc.x1 + arc.x2) / 2, (arc.y1 + arc.y2) / 2);
+    }
+    return 0;
+  }
   Simulation simulation(kScenarioStopCount, kScenarioArcCount, kScenarioLineCount,
                         kScenarioVehicleCount);
   simulation.initialise();

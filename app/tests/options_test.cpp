@@ -1,0 +1,63 @@
+// korvel's command line: its own options, the toolkit's passed through,
+// everything else refused.
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Parsed {
+  bool valid;
+  KorvelOptions options;
+  std::string error;
+  std::vector<std::string> toolkit;
+};
+
+Parsed parse(std::vector<std::string> words) {
+  words.insert(words.begin(), "korvel");
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  Parsed parsed;
+  parsed.valid = parseKorvelOptions(static_cast<int>(argv.size()), argv.data(), parsed.options,
+                                    parsed.error);
+  for (char* argument : parsed.options.toolkitArguments) parsed.toolkit.push_back(argument);
+  return parsed;
+}
+
+}  // namespace
+
+TEST(OptionsTest, OwnOptionsAndTheToolkitsPassThrough) {
+  const Parsed none = parse({});
+  EXPECT_TRUE(none.valid);
+  EXPECT_EQ(none.toolkit, std::vector<std::string>{"korvel"});
+  EXPECT_TRUE(none.options.scenario.file.empty());
+
+  const Parsed mixed = parse({"-display", ":5", "--scenario", "ring.toml", "-iconic",
+                              "--seed=7", "-geometry", "500x500+0+0", "-sync"});
+  EXPECT_TRUE(mixed.valid) << mixed.error;
+  EXPECT_EQ(mixed.options.scenario.file, "ring.toml");
+  EXPECT_EQ(mixed.options.scenario.seed, 7u);
+  EXPECT_EQ(mixed.toolkit, (std::vector<std::string>{"korvel", "-display", ":5", "-iconic",
+                                                     "-geometry", "500x500+0+0", "-sync"}));
+  EXPECT_TRUE(parse({"--help"}).options.help);
+}
+
+TEST(OptionsTest, AnythingElseIsRefused) {
+  const struct {
+    std::vector<std::string> words;
+    std::string error;
+  } cases[] = {
+      {{"--scenaro", "x.toml"}, "unknown argument '--scenaro'"},
+      {{"day.toml"}, "unknown argument 'day.toml'"},
+      {{"-display"}, "option '-display' needs a value"},
+      {{"--scenario"}, "option '--scenario' needs a file name"},
+      {{"--seed", "1e3"}, "option '--seed' needs a whole number from 0 to 9223372036854775807, "
+                          "not '1e3'"},
+  };
+  for (const auto& c : cases) {
+    const Parsed parsed = parse(c.words);
+    EXPECT_FALSE(parsed.valid);
+    EXPECT_EQ(parsed.error, c.error);
+  }
+  EXPECT_EQ(korvelUsage().rfind("Usage: korvel ", 0), 0u);
+}

@@ -1,0 +1,70 @@
+// Scenario: everything one day of the simulation needs, as a plain record:
+// the day's end and seed, the dwell, the stops, the lines, the fleet and its
+// dispatch windows. A Simulation is built and initialised from one
+// (model/simulation.h); builtInScenario() is the day compiled into the
+// programs, and scenario/ reads and writes the same record as a TOML file.
+//
+// Numbers are positions: stop i is stops[i], line i is lines[i], vehicle i
+// is vehicles[i]. Whoever fills the record keeps every number it names in
+// range (the file reader checks this); the Simulation's loaders skip what
+// does not fit rather than read outside their arrays.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/clock.h"
+#include "vehicles/fleet.h"
+#include "vehicles/movement.h"
+
+struct ScenarioStop {
+  std::string name;       // may be empty; nothing in a run depends on it
+  double x = 0.0;         // km, larger is further right
+  double y = 0.0;         // km, larger is further up
+  int kind = 1;           // 2 draws a filled square
+  int labelPosition = 1;  // 0..8: where the number is drawn beside the stop
+};
+
+struct ScenarioLine {
+  int route = 0;  // public route number; nothing depends on it
+  std::string name;
+  double red = 0.0;  // colour components 0..1
+  double green = 0.0;
+  double blue = 0.0;
+  int kind = 1;            // only kind 1 registers on arcs and shows in the agenda
+  std::vector<int> stops;  // running order; consecutive pairs are its arcs
+};
+
+struct ScenarioVehicle {
+  double speed = kFleetSpeed;  // km/h
+  std::vector<int> rotation;   // lines of its tasks in order; empty: idle all day
+};
+
+struct Scenario {
+  double dayEnd = kDayEnd;  // minutes; closing mode starts when the clock reaches it
+  std::uint64_t seed = 0;   // seeds the run's random streams
+  double dwellBase = kBaseDwell;      // minutes at every stop
+  double dwellSpread = kDwellSpread;  // weight of the random part; 0 draws nothing
+  std::vector<ScenarioStop> stops;
+  std::vector<ScenarioLine> lines;
+  std::vector<ScenarioVehicle> vehicles;  // the whole fleet, idle vehicles too
+  std::vector<DispatchWindow> dispatch;   // tested in this order every frame
+};
+
+// The network's arcs, derived from the lines: one arc per directed pair of
+// stops that some line runs between, numbered in order of first appearance
+// over the lines in order; a pair two lines share is one arc.
+struct ScenarioNetwork {
+  struct ArcEnds {
+    int fromStop;
+    int toStop;
+  };
+  std::vector<ArcEnds> arcs;              // by arc number
+  std::vector<std::vector<int>> lineArcs;  // per line, its arc numbers in running order
+};
+ScenarioNetwork scenarioNetwork(const Scenario& scenario);
+
+// The built-in day, from the constants of model/built_in_network.h,
+// vehicles/fleet.h, vehicles/movement.h and model/clock.h.
+Scenario builtInScenario();

@@ -1,0 +1,547 @@
+#include "scenario/scenario_reader.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <toml++/toml.h>
+
+#include "model/line.h"
+
+namespace {
+
+// A problem found while reading; caught once, at the top, and turned into
+// the one message.
+struct Problem {
+  toml::source_position where;
+  std::string what;
+};
+
+[[noreturn]] void fail(const toml::source_position& where, std::string what) {
+  throw Problem{where, std::move(what)};
+}
+
+[[noreturn]] void fail(const toml::node& node, std::string what) {
+  fail(node.source().begin, std::move(what));
+}
+
+constexpr toml::source_position kFileStart{1, 1};
+
+// Shortest text that reads back as the same double.
+std::string shown(double value) {
+  std::ostringstream out;
+  out.precision(17);
+  out << value;
+  return out.str();
+}
+
+const char* typeName(const toml::node& node) {
+  switch (node.type()) {
+    case toml::node_type::table: return "a table";
+    case toml::node_type::array: return "an array";
+    case toml::node_type::string: return "a string";
+    case toml::node_type::integer: return "an integer";
+    case toml::node_type::floating_point: return "a floating-point number";
+    case toml::node_type::boolean: return "a boolean";
+    case toml::node_type::date: return "a date";
+    case toml::node_type::time: return "a time";
+    case toml::node_type::date_time: return "a date-time";
+    default: return "nothing";
+  }
+}
+
+// `where` names the table for messages: "[day]", "a [[stops]] entry".
+void checkKeys(const toml::table& table, std::initializer_list<std::string_view> allowed,
+               const std::string& where) {
+  for (const auto& [key, node] : table) {
+    bool known = false;
+    for (std::string_view name : allowed) known = known || key.str() == name;
+    if (known) continue;
+    std::string list;
+    for (std::string_view name : allowed) {
+      if (!list.empty()) list += ", ";
+      list += name;
+    }
+    const toml::source_position at =
+        key.source().begin.line > 0 ? key.source().begin : node.source().begin;
+    fail(at, "unknown key '" + std::string(key.str()) + "' in " + where +
+                 " (known keys: " + list + ")");
+  }
+}
+
+const toml::node& required(const toml::table& table, std::string_view key,
+                           const std::string& where) {
+  const toml::node* node = table.get(key);
+  if (node == nullptr) fail(table, where + " has no '" + std::string(key) + "'");
+  return *node;
+}
+
+double number(const toml::node& node, std::string_view key) {
+  if (const auto* i = node.as_integer()) return static_cast<double>(i->get());
+  if (const auto* f = node.as_floating_point()) return f->get();
+  fail(node, "'" + std::string(key) + "' must be a number, not " + typeName(node));
+}
+
+// A number in [low, high]; NaN and infinities never are.
+double numberIn(const toml::node& node, std::string_view key, double low, double high,
+                const char* range) {
+  const double value = number(node, key);
+  if (!(value >= low && value <= high)) {
+    fail(node, "'" + std::string(key) + "' must be " + range + ", not " + shown(value));
+  }
+  return value;
+}
+
+std::int64_t integer(const toml::node& node, std::string_view key) {
+  if (const auto* i = node.as_integer()) return i->get();
+  fail(node, "'" + std::string(key) + "' must be an integer, not " + typeName(node));
+}
+
+int integerIn(const toml::node& node, std::string_view key, std::int64_t low,
+              std::int64_t high) {
+  const std::int64_t value = integer(node, key);
+  if (value < low || value > high) {
+    fail(node, "'" + std::string(key) + "' must be from " + std::to_string(low) + " to " +
+                   std::to_string(high) + ", not " + std::to_string(value));
+  }
+  return static_cast<int>(value);
+}
+
+std::string text(const toml::node& node, std::string_view key) {
+  const auto* s = node.as_string();
+  if (s == nullptr) {
+    fail(node, "'" + std::string(key) + "' must be a string, not " + typeName(node));
+  }
+  if (s->get().size() > Line::kMaxNameLength) {
+    fail(node, "'" + std::string(key) + "' is longer than " +
+                   std::to_string(Line::kMaxNameLength) + " bytes");
+  }
+  return s->get();
+}
+
+const toml::table& tableOf(const toml::node& node, std::string_view key) {
+  const auto* table = node.as_table();
+  if (table == nullptr) {
+    fail(node, "'" + std::string(key) + "' must be a table ([" + std::string(key) +
+                   "]), not " + typeName(node));
+  }
+  return *table;
+}
+
+// The entries of an array of tables ([[key]]), at most `limit` of them.
+const toml::array& entriesOf(const toml::node& node, std::string_view key, int limit,
+                             const std::string& reason = "") {
+  const auto* array = node.as_array();
+  if (array == nullptr) {
+    fail(node, "'" + std::string(key) + "' must be an array of tables ([[" + std::string(key) +
+                   "]]), not " + typeName(node));
+  }
+  for (const toml::node& entry : *array) {
+    if (!entry.is_table()) {
+      fail(entry, "each entry of '" + std::string(key) + "' must be a table, not " +
+                      typeName(entry));
+    }
+  }
+  if (array->size() > static_cast<std::size_t>(limit)) {
+    fail((*array)[static_cast<std::size_t>(limit)],
+         "more than " + std::to_string(limit) + " " + std::string(key) + reason);
+  }
+  return *array;
+}
+
+// The entries' `number` keys: each 0 .. count-1 exactly once. Returns the
+// entry for each number.
+std::vector<const toml::table*> numbered(const toml::array& entries, std::string_view noun,
+                                         int count, const std::string& where) {
+  std::vector<const toml::table*> byNumber(static_cast<std::size_t>(count), nullptr);
+  for (const toml::node& entry : entries) {
+    const toml::table& table = *entry.as_table();
+    const toml::node& key = required(table, "number", where);
+    const std::int64_t n = integer(key, "number");
+    if (n < 0 || n >= count) {
+      fail(key, std::string(noun) + " number " + std::to_string(n) + " is out of range (" +
+                    (count == 0 ? "there are none" : std::string(noun) + "s are numbered 0 to " +
+                                                         std::to_string(count - 1)) +
+                    ")");
+    }
+    const toml::table*& slot = byNumber[static_cast<std::size_t>(n)];
+    if (slot != nullptr) {
+      fail(key, std::string(noun) + " " + std::to_string(n) + " is given twice (first on line " +
+                    std::to_string(slot->source().begin.line) + ")");
+    }
+    slot = &table;
+  }
+  return byNumber;
+}
+
+// A reference to something numbered 0 .. count-1.
+int reference(const toml::node& node, std::string_view noun, int count) {
+  const auto* i = node.as_integer();
+  if (i == nullptr) {
+    fail(node, std::string(noun) + " numbers must be integers, not " + typeName(node));
+  }
+  if (i->get() < 0 || i->get() >= count) {
+    fail(node, std::string(noun) + " " + std::to_string(i->get()) + " does not exist (" +
+                   (count == 0 ? "there are none" : std::string(noun) + "s are numbered 0 to " +
+                                                        std::to_string(count - 1)) +
+                   ")");
+  }
+  return static_cast<int>(i->get());
+}
+
+constexpr double kMaxKm = 10000.0;
+constexpr double kMaxDayEnd = 100000.0;
+constexpr double kMaxDwell = 1440.0;
+constexpr double kMaxSpeed = 1000.0;
+// Mean earth radius, km per degree of latitude.
+constexpr double kKmPerDegree = 6371.0088 * 3.14159265358979323846 / 180.0;
+
+void readDay(const toml::table& root, Scenario& scenario) {
+  const toml::node* node = root.get("day");
+  if (node == nullptr) return;
+  const toml::table& day = tableOf(*node, "day");
+  checkKeys(day, {"end", "seed"}, "[day]");
+  if (const toml::node* end = day.get("end")) {
+    scenario.dayEnd = number(*end, "end");
+    if (!(scenario.dayEnd > 0 && scenario.dayEnd <= kMaxDayEnd)) {
+      fail(*end, "'end' must be above 0 and at most 100000 minutes, not " +
+                     shown(scenario.dayEnd));
+    }
+  }
+  if (const toml::node* seed = day.get("seed")) {
+    const std::int64_t value = integer(*seed, "seed");
+    if (value < 0) fail(*seed, "'seed' must not be negative, not " + std::to_string(value));
+    scenario.seed = static_cast<std::uint64_t>(value);
+  }
+}
+
+void readDwell(const toml::table& root, Scenario& scenario) {
+  const toml::node* node = root.get("dwell");
+  if (node == nullptr) return;
+  const toml::table& dwell = tableOf(*node, "dwell");
+  checkKeys(dwell, {"base", "spread"}, "[dwell]");
+  if (const toml::node* base = dwell.get("base")) {
+    scenario.dwellBase = numberIn(*base, "base", 0, kMaxDwell, "from 0 to 1440 minutes");
+  }
+  if (const toml::node* spread = dwell.get("spread")) {
+    scenario.dwellSpread = numberIn(*spread, "spread", 0, kMaxDwell, "from 0 to 1440 minutes");
+  }
+}
+
+void readStops(const toml::table& root, Scenario& scenario, const ScenarioLimits& limits) {
+  const toml::node* node = root.get("stops");
+  if (node == nullptr) fail(kFileStart, "no [[stops]]: a scenario needs at least two stops");
+  const toml::array& entries = entriesOf(*node, "stops", limits.maxStops);
+  const int count = static_cast<int>(entries.size());
+  if (count < 2) fail(*node, "a scenario needs at least two stops, not " + std::to_string(count));
+  const std::string where = "a [[stops]] entry";
+  for (const toml::node& entry : entries) {
+    checkKeys(*entry.as_table(), {"number", "name", "x", "y", "lat", "lon", "kind", "label"},
+              where);
+  }
+  const std::vector<const toml::table*> byNumber = numbered(entries, "stop", count, where);
+
+  // Either x/y for every stop or lat/lon for every stop.
+  const toml::table& first = *byNumber[0];
+  const bool geographic = first.contains("lat") || first.contains("lon");
+  std::vector<double> lat(static_cast<std::size_t>(count)), lon(lat.size());
+  scenario.stops.resize(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const toml::table& table = *byNumber[static_cast<std::size_t>(i)];
+    ScenarioStop& stop = scenario.stops[static_cast<std::size_t>(i)];
+    const bool hasGeo = table.contains("lat") || table.contains("lon");
+    const bool hasKm = table.contains("x") || table.contains("y");
+    if (hasGeo && hasKm) fail(table, "stop " + std::to_string(i) + " gives both x/y and lat/lon");
+    if (hasGeo != geographic) {
+      fail(table, "stop " + std::to_string(i) + " gives " + (hasGeo ? "lat/lon" : "x/y") +
+                      " but stop 0 gives " + (geographic ? "lat/lon" : "x/y") +
+                      ": all stops give the same kind of position");
+    }
+    const std::string name = "stop " + std::to_string(i);
+    if (geographic) {
+      lat[i] = numberIn(required(table, "lat", name), "lat", -90, 90, "from -90 to 90 degrees");
+      lon[i] = numberIn(required(table, "lon", name), "lon", -180, 180,
+                        "from -180 to 180 degrees");
+    } else {
+      stop.x = numberIn(required(table, "x", name), "x", -kMaxKm, kMaxKm,
+                        "from -10000 to 10000 km");
+      stop.y = numberIn(required(table, "y", name), "y", -kMaxKm, kMaxKm,
+                        "from -10000 to 10000 km");
+    }
+    if (const toml::node* n = table.get("name")) stop.name = text(*n, "name");
+    if (const toml::node* k = table.get("kind")) stop.kind = integerIn(*k, "kind", 1, 2);
+    if (const toml::node* l = table.get("label")) stop.labelPosition = integerIn(*l, "label", 0, 8);
+  }
+  if (geographic) {
+    // Equirectangular around the middle of the stops' box.
+    double lowLat = 90, highLat = -90, lowLon = 180, highLon = -180;
+    for (int i = 0; i < count; ++i) {
+      lowLat = std::min(lowLat, lat[i]);
+      highLat = std::max(highLat, lat[i]);
+      lowLon = std::min(lowLon, lon[i]);
+      highLon = std::max(highLon, lon[i]);
+    }
+    const double midLat = (lowLat + highLat) / 2;
+    const double midLon = (lowLon + highLon) / 2;
+    const double shrink = std::cos(midLat * 3.14159265358979323846 / 180.0);
+    for (int i = 0; i < count; ++i) {
+      scenario.stops[i].x = (lon[i] - midLon) * kKmPerDegree * shrink;
+      scenario.stops[i].y = (lat[i] - midLat) * kKmPerDegree;
+    }
+  }
+}
+
+void readColour(const toml::node& node, ScenarioLine& line) {
+  const auto* array = node.as_array();
+  if (array == nullptr || array->size() != 3) {
+    fail(node, "'colour' must be an array of three numbers [red, green, blue], not " +
+                   (array == nullptr ? std::string(typeName(node))
+                                     : "an array of " + std::to_string(array->size())));
+  }
+  double* parts[] = {&line.red, &line.green, &line.blue};
+  for (std::size_t i = 0; i < 3; ++i) {
+    *parts[i] = numberIn((*array)[i], "colour", 0, 1, "made of numbers from 0 to 1");
+  }
+}
+
+void readLines(const toml::table& root, Scenario& scenario, const ScenarioLimits& limits) {
+  const toml::node* node = root.get("lines");
+  if (node == nullptr) fail(kFileStart, "no [[lines]]: a scenario needs at least one line");
+  const toml::array& entries =
+      entriesOf(*node, "lines", limits.maxLines, limits.lineLimitReason);
+  const int count = static_cast<int>(entries.size());
+  if (count < 1) fail(*node, "a scenario needs at least one line");
+  const int stopCount = static_cast<int>(scenario.stops.size());
+  const std::string where = "a [[lines]] entry";
+  for (const toml::node& entry : entries) {
+    checkKeys(*entry.as_table(), {"number", "route", "name", "colour", "kind", "stops"}, where);
+  }
+  const std::vector<const toml::table*> byNumber = numbered(entries, "line", count, where);
+  scenario.lines.resize(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const toml::table& table = *byNumber[static_cast<std::size_t>(i)];
+    ScenarioLine& line = scenario.lines[static_cast<std::size_t>(i)];
+    const std::string name = "line " + std::to_string(i);
+    line.route = i;
+    if (const toml::node* r = table.get("route")) {
+      line.route = integerIn(*r, "route", 0, 2147483647);
+    }
+    line.name = text(required(table, "name", name), "name");
+    readColour(required(table, "colour", name), line);
+    if (const toml::node* k = table.get("kind")) line.kind = integerIn(*k, "kind", 1, 2);
+    const toml::node& stopsNode = required(table, "stops", name);
+    const auto* stops = stopsNode.as_array();
+    if (stops == nullptr) {
+      fail(stopsNode, "'stops' must be an array of stop numbers, not " +
+                          std::string(typeName(stopsNode)));
+    }
+    if (stops->size() < 2) {
+      fail(stopsNode, "line " + std::to_string(i) + " needs at least two stops, not " +
+                          std::to_string(stops->size()));
+    }
+    if (stops->size() > static_cast<std::size_t>(limits.maxStopsPerLine)) {
+      fail(stopsNode, "line " + std::to_string(i) + " has more than " +
+                          std::to_string(limits.maxStopsPerLine) + " stops");
+    }
+    for (const toml::node& stop : *stops) {
+      const int s = reference(stop, "stop", stopCount);
+      if (!line.stops.empty() && line.stops.back() == s) {
+        fail(stop, "stop " + std::to_string(s) + " follows itself on line " + std::to_string(i));
+      }
+      line.stops.push_back(s);
+    }
+  }
+}
+
+void readFleet(const toml::table& root, Scenario& scenario, const ScenarioLimits& limits) {
+  int fleetSize = -1;  // none given
+  if (const toml::node* node = root.get("fleet")) {
+    const toml::table& fleet = tableOf(*node, "fleet");
+    checkKeys(fleet, {"size"}, "[fleet]");
+    if (const toml::node* size = fleet.get("size")) {
+      fleetSize = integerIn(*size, "size", 0, limits.maxVehicles);
+    }
+  }
+  const toml::node* node = root.get("vehicles");
+  static const toml::array kNone;
+  const toml::array& entries =
+      node == nullptr ? kNone : entriesOf(*node, "vehicles", limits.maxVehicles);
+  const int listed = static_cast<int>(entries.size());
+  const int count = fleetSize >= 0 ? fleetSize : listed;
+  const std::string where = "a [[vehicles]] entry";
+  for (const toml::node& entry : entries) {
+    checkKeys(*entry.as_table(), {"number", "speed", "rotation"}, where);
+  }
+  const std::vector<const toml::table*> byNumber = numbered(entries, "vehicle", count, where);
+  const int lineCount = static_cast<int>(scenario.lines.size());
+  scenario.vehicles.assign(static_cast<std::size_t>(count), ScenarioVehicle{});
+  for (int v = 0; v < count; ++v) {
+    const toml::table* table = byNumber[static_cast<std::size_t>(v)];
+    if (table == nullptr) continue;  // idle all day
+    ScenarioVehicle& vehicle = scenario.vehicles[static_cast<std::size_t>(v)];
+    const std::string name = "vehicle " + std::to_string(v);
+    vehicle.speed = numberIn(required(*table, "speed", name), "speed",
+                             std::nextafter(0.0, 1.0), kMaxSpeed,
+                             "above 0 and at most 1000 km/h");
+    const toml::node& rotationNode = required(*table, "rotation", name);
+    const auto* rotation = rotationNode.as_array();
+    if (rotation == nullptr) {
+      fail(rotationNode, "'rotation' must be an array of line numbers, not " +
+                             std::string(typeName(rotationNode)));
+    }
+    if (rotation->empty()) {
+      fail(rotationNode, "the rotation of vehicle " + std::to_string(v) +
+                             " is empty: a vehicle needs at least one task");
+    }
+    if (rotation->size() > static_cast<std::size_t>(limits.maxTasksPerVehicle)) {
+      fail(rotationNode, "vehicle " + std::to_string(v) + " has more than " +
+                             std::to_string(limits.maxTasksPerVehicle) + " tasks");
+    }
+    for (const toml::node& line : *rotation) {
+      vehicle.rotation.push_back(reference(line, "line", lineCount));
+    }
+  }
+}
+
+void readDispatch(const toml::table& root, Scenario& scenario, const ScenarioLimits& limits) {
+  const toml::node* node = root.get("dispatch");
+  if (node == nullptr) return;
+  const toml::array& entries = entriesOf(*node, "dispatch", limits.maxDispatchWindows);
+  const int fleet = static_cast<int>(scenario.vehicles.size());
+  for (const toml::node& entry : entries) {
+    const toml::table& table = *entry.as_table();
+    checkKeys(table, {"from", "to", "vehicle"}, "a [[dispatch]] entry");
+    const std::string name = "a [[dispatch]] entry";
+    DispatchWindow window{};
+    const toml::node& from = required(table, "from", name);
+    const toml::node& to = required(table, "to", name);
+    window.from = numberIn(from, "from", -kMaxDayEnd, kMaxDayEnd,
+                           "from -100000 to 100000 minutes");
+    window.until = numberIn(to, "to", -kMaxDayEnd, kMaxDayEnd, "from -100000 to 100000 minutes");
+    if (window.from > window.until) {
+      fail(from, "the window starts at " + shown(window.from) + ", after its end at " +
+                     shown(window.until));
+    }
+    window.vehicle = reference(required(table, "vehicle", name), "vehicle", fleet);
+    scenario.dispatch.push_back(window);
+  }
+}
+
+// TOML allows characters beyond ASCII only in strings and comments, and the
+// toml++ release Debian ships (3.3) runs into undefined behaviour on some of
+// them elsewhere (its whitespace test reaches an "unreachable" branch). So
+// such a character is found here first, with a small scan that knows just
+// strings and comments, and reported as TOML would.
+void rejectStrayNonAscii(std::string_view text) {
+  enum class In { Code, Comment, Basic, Literal, MultiBasic, MultiLiteral } in = In::Code;
+  toml::source_position at{1, 1};
+  std::size_t i = 0;
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") i = 3;  // a byte-order mark
+  const auto startsWith = [&](std::string_view piece) { return text.substr(i, piece.size()) == piece; };
+  while (i < text.size()) {
+    const char c = text[i];
+    std::size_t length = 1;
+    switch (in) {
+      case In::Code:
+        if (static_cast<unsigned char>(c) >= 0x80) {
+          fail(at, "a character beyond ASCII outside a string or comment");
+        }
+        if (c == '#') {
+          in = In::Comment;
+        } else if (startsWith("\"\"\"")) {
+          in = In::MultiBasic;
+          length = 3;
+        } else if (startsWith("'''")) {
+          in = In::MultiLiteral;
+          length = 3;
+        } else if (c == '"') {
+          in = In::Basic;
+        } else if (c == '\'') {
+          in = In::Literal;
+        }
+        break;
+      case In::Comment:
+        if (c == '\n') in = In::Code;
+        break;
+      case In::Basic:
+        if (c == '\\' && i + 1 < text.size() && text[i + 1] != '\n') {
+          length = 2;
+        } else if (c == '"' || c == '\n') {
+          in = In::Code;
+        }
+        break;
+      case In::Literal:
+        if (c == '\'' || c == '\n') in = In::Code;
+        break;
+      case In::MultiBasic:
+      case In::MultiLiteral: {
+        const char quote = in == In::MultiBasic ? '"' : '\'';
+        if (in == In::MultiBasic && c == '\\') {
+          length = 2;
+        } else if (startsWith(std::string(3, quote))) {
+          // Up to two more quotes still belong to the string.
+          length = 3;
+          while (length < 5 && i + length < text.size() && text[i + length] == quote) ++length;
+          in = In::Code;
+        }
+        break;
+      }
+    }
+    for (std::size_t k = 0; k < length && i < text.size(); ++k, ++i) {
+      const auto byte = static_cast<unsigned char>(text[i]);
+      if (text[i] == '\n') {
+        ++at.line;
+        at.column = 1;
+      } else if ((byte & 0xC0) != 0x80) {
+        ++at.column;  // columns count characters, not their bytes
+      }
+    }
+  }
+}
+
+}  // namespace
+
+bool readScenario(std::string_view text, const std::string& fileName, Scenario& scenario,
+                  std::string& error, const ScenarioLimits& limits) {
+  try {
+    rejectStrayNonAscii(text);
+    const toml::table root = toml::parse(text, fileName);
+    checkKeys(root, {"day", "dwell", "fleet", "stops", "lines", "vehicles", "dispatch"},
+              "the file");
+    Scenario read;
+    readDay(root, read);
+    readDwell(root, read);
+    readStops(root, read, limits);
+    readLines(root, read, limits);
+    readFleet(root, read, limits);
+    readDispatch(root, read, limits);
+    scenario = std::move(read);
+    return true;
+  } catch (const toml::parse_error& bad) {
+    const toml::source_position at = bad.source().begin;
+    error = fileName + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": " +
+            std::string(bad.description());
+  } catch (const Problem& bad) {
+    error = fileName + ":" + std::to_string(bad.where.line) + ":" +
+            std::to_string(bad.where.column) + ": " + bad.what;
+  }
+  return false;
+}
+
+bool readScenarioFile(const std::string& path, Scenario& scenario, std::string& error,
+                      const ScenarioLimits& limits) {
+  errno = 0;
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  if (in) content << in.rdbuf();
+  if (!in || in.bad()) {
+    error = path + ": cannot read the file: " +
+            (errno != 0 ? std::strerror(errno) : "read error");
+    return false;
+  }
+  return readScenario(content.str(), path, scenario, error, limits);
+}

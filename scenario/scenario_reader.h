@@ -1,0 +1,37 @@
+// Reading a scenario file (TOML, the format of docs/scenario.md) into a
+// Scenario record.
+//
+// Every problem gets one message "FILE:LINE:COLUMN: what is wrong": syntax
+// errors, unknown keys (a typo is never ignored), wrong types, numbers out
+// of range, missing or repeated numbers, counts beyond the limits below.
+// A record that reads without error is consistent: every stop, line and
+// vehicle number in it exists, every line has at least two stops, every
+// rotation at least one task.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "model/scenario.h"
+
+struct ScenarioLimits {
+  int maxStops = 100000;
+  int maxLines = 10000;
+  int maxVehicles = 10000;  // the blocking matrix takes vehicles^2 ints
+  int maxStopsPerLine = 100000;
+  int maxTasksPerVehicle = 100000;
+  int maxDispatchWindows = 100000;
+  // Said after "more than N lines" when maxLines is exceeded; may be empty.
+  std::string lineLimitReason;
+};
+
+// Reads `text` as the contents of the file `fileName` (used in messages).
+// Returns true and sets `scenario`, or returns false and sets `error`.
+bool readScenario(std::string_view text, const std::string& fileName,
+                  Scenario& scenario, std::string& error,
+                  const ScenarioLimits& limits = {});
+
+// readScenario on the file at `path`; a file that cannot be read gives
+// "FILE: cannot read the file: REASON".
+bool readScenarioFile(const std::string& path, Scenario& scenario,
+                      std::string& error, const ScenarioLimits& limits = {});

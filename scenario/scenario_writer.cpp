@@ -1,0 +1,85 @@
+#include "scenario/scenario_writer.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace {
+
+// The shortest text that reads back as the same double, always in TOML's
+// floating-point form ("1.0", not "1").
+std::string number(double value) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  std::string text(buffer, result.ptr);
+  if (text.find_first_of(".en") == std::string::npos) text += ".0";
+  return text;
+}
+
+// A TOML basic string.
+std::string quoted(const std::string& text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20 || byte == 0x7f) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+      out += escape;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string numbers(const std::vector<int>& values) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += std::to_string(values[i]);
+  }
+  return out + "]";
+}
+
+}  // namespace
+
+std::string writeScenario(const Scenario& scenario) {
+  std::string out;
+  out += "# A Korvel scenario; the format is described in docs/scenario.md.\n\n";
+  out += "[day]\nend = " + number(scenario.dayEnd) + "\nseed = " +
+         std::to_string(scenario.seed) + "\n\n";
+  out += "[dwell]\nbase = " + number(scenario.dwellBase) + "\nspread = " +
+         number(scenario.dwellSpread) + "\n\n";
+  out += "[fleet]\nsize = " + std::to_string(scenario.vehicles.size()) + "\n";
+  for (std::size_t i = 0; i < scenario.stops.size(); ++i) {
+    const ScenarioStop& stop = scenario.stops[i];
+    out += "\n[[stops]]\nnumber = " + std::to_string(i) + "\n";
+    if (!stop.name.empty()) out += "name = " + quoted(stop.name) + "\n";
+    out += "x = " + number(stop.x) + "\ny = " + number(stop.y) + "\n";
+    if (stop.kind != ScenarioStop{}.kind) out += "kind = " + std::to_string(stop.kind) + "\n";
+    if (stop.labelPosition != ScenarioStop{}.labelPosition) {
+      out += "label = " + std::to_string(stop.labelPosition) + "\n";
+    }
+  }
+  for (std::size_t i = 0; i < scenario.lines.size(); ++i) {
+    const ScenarioLine& line = scenario.lines[i];
+    out += "\n[[lines]]\nnumber = " + std::to_string(i) + "\nroute = " +
+           std::to_string(line.route) + "\nname = " + quoted(line.name) + "\ncolour = [" +
+           number(line.red) + ", " + number(line.green) + ", " + number(line.blue) + "]\n";
+    if (line.kind != ScenarioLine{}.kind) out += "kind = " + std::to_string(line.kind) + "\n";
+    out += "stops = " + numbers(line.stops) + "\n";
+  }
+  for (std::size_t v = 0; v < scenario.vehicles.size(); ++v) {
+    const ScenarioVehicle& vehicle = scenario.vehicles[v];
+    if (vehicle.rotation.empty()) continue;  // idle: the fleet's size keeps it
+    out += "\n[[vehicles]]\nnumber = " + std::to_string(v) + "\nspeed = " +
+           number(vehicle.speed) + "\nrotation = " + numbers(vehicle.rotation) + "\n";
+  }
+  for (const DispatchWindow& window : scenario.dispatch) {
+    out += "\n[[dispatch]]\nfrom = " + number(window.from) + "\nto = " + number(window.until) +
+           "\nvehicle = " + std::to_string(window.vehicle) + "\n";
+  }
+  return out;
+}

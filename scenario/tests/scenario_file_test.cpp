@@ -1,0 +1,224 @@
+// Scenario files: the built-in day written and read back, and a table of
+// bad files with the exact message each gets.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "model/simulation.h"
+#include "scenario/scenario_options.h"
+#include "scenario/scenario_reader.h"
+#include "scenario/scenario_writer.h"
+
+namespace {
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+std::string tableOf(const Scenario& scenario) {
+  Simulation simulation(scenario);
+  simulation.initialise(scenario);
+  simulation.runToEnd();
+  std::ostringstream out;
+  simulation.dumpEvents(out);
+  return out.str();
+}
+
+// Two stops 1 km apart; a file's other parts follow.
+constexpr const char* kStops =
+    "[[stops]]\nnumber = 0\nx = 0.0\ny = 0.0\n\n"
+    "[[stops]]\nnumber = 1\nx = 1.0\ny = 0.0\n";  // lines 1-9
+constexpr const char* kLine =
+    "\n[[lines]]\nnumber = 0\nname = \"out\"\ncolour = [1, 1, 0]\nstops = [0, 1]\n";  // 10-15
+constexpr const char* kVehicle = "\n[[vehicles]]\nnumber = 0\nspeed = 25.0\nrotation = [0]\n";
+
+std::string read(const std::string& text, const ScenarioLimits& limits = {}) {
+  Scenario scenario;
+  std::string error;
+  if (readScenario(text, "bad.toml", scenario, error, limits)) return "read";
+  return error;
+}
+
+}  // namespace
+
+TEST(ScenarioFileTest, BuiltInFileIsWhatTheWriterWritesAndRunsTheBuiltInDay) {
+  const std::string file = slurp(KORVEL_SOURCE_DIR "/scenarios/built-in.toml");
+  EXPECT_EQ(file, writeScenario(builtInScenario()));
+  Scenario loaded;
+  std::string error;
+  ASSERT_TRUE(readScenarioFile(KORVEL_SOURCE_DIR "/scenarios/built-in.toml", loaded, error))
+      << error;
+  EXPECT_EQ(tableOf(loaded), slurp(KORVEL_SOURCE_DIR "/tests/data/built_in_day.tsv"));
+}
+
+TEST(ScenarioFileTest, RingReadsBackAsWrittenAndLatLonProjects) {
+  Scenario ring;
+  std::string error;
+  ASSERT_TRUE(readScenarioFile(KORVEL_SOURCE_DIR "/scenarios/ring-bunching.toml", ring, error))
+      << error;
+  const std::string written = writeScenario(ring);
+  Scenario again;
+  ASSERT_TRUE(readScenario(written, "ring.toml", again, error)) << error;
+  EXPECT_EQ(writeScenario(again), written);
+  EXPECT_EQ(tableOf(again), tableOf(ring));
+  EXPECT_EQ(again.stops[12].name, "Terminal");
+  EXPECT_EQ(again.stops[0].kind, 2);
+  EXPECT_EQ(again.seed, 1u);
+
+  // One degree of latitude is 111.195 km; a degree of longitude shrinks
+  // with the cosine of the middle latitude (60 degrees: a half).
+  Scenario geo;
+  ASSERT_TRUE(readScenario(std::string("[[stops]]\nnumber = 0\nlat = 59.5\nlon = 10.0\n"
+                                       "[[stops]]\nnumber = 1\nlat = 60.5\nlon = 11.0\n") +
+                               kLine,
+                           "geo.toml", geo, error))
+      << error;
+  EXPECT_NEAR(geo.stops[0].x, -111.195 / 4, 0.01);
+  EXPECT_NEAR(geo.stops[1].x, 111.195 / 4, 0.01);
+  EXPECT_NEAR(geo.stops[0].y, -111.195 / 2, 0.01);
+  EXPECT_TRUE(geo.vehicles.empty());
+
+  // Names with quotes and control characters survive the writer.
+  Scenario named = builtInScenario();
+  named.lines[0].name = "a \"quoted\" \\ name\twith tab";
+  ASSERT_TRUE(readScenario(writeScenario(named), "named.toml", again, error)) << error;
+  EXPECT_EQ(again.lines[0].name, named.lines[0].name);
+}
+
+TEST(ScenarioFileTest, EveryBadFileGetsItsMessage) {
+  const std::string s = kStops, l = kLine, v = kVehicle;
+  ScenarioLimits oneLine;
+  oneLine.maxLines = 1;
+  oneLine.lineLimitReason = " (the window's line menu holds 1)";
+  const struct {
+    std::string text;
+    std::string message;
+    ScenarioLimits limits = {};
+  } cases[] = {
+      {"[day]\nend = ", "bad.toml:2:7: Error while parsing key-value pair: encountered end-of-file"},
+      {"[day]\nend = 1440\nsede = 3\n" + s + l,
+       "bad.toml:3:1: unknown key 'sede' in [day] (known keys: end, seed)"},
+      {s + l + "colur = 3\n",
+       "bad.toml:16:1: unknown key 'colur' in a [[lines]] entry (known keys: number, route, name, "
+       "colour, kind, stops)"},
+      {"[fleet]\nsize = 2\n[[busses]]\n" + s + l,
+       "bad.toml:3:3: unknown key 'busses' in the file (known keys: day, dwell, fleet, stops, lines, "
+       "vehicles, dispatch)"},
+      {"[day]\nend = \"noon\"\n" + s + l,
+       "bad.toml:2:7: 'end' must be a number, not a string"},
+      {"[day]\nend = 0\n" + s + l,
+       "bad.toml:2:7: 'end' must be above 0 and at most 100000 minutes, not 0"},
+      {"[day]\nseed = -1\n" + s + l, "bad.toml:2:8: 'seed' must not be negative, not -1"},
+      {"[dwell]\nspread = nan\n" + s + l,
+       "bad.toml:2:10: 'spread' must be from 0 to 1440 minutes, not nan"},
+      {"[day]\n", "bad.toml:1:1: no [[stops]]: a scenario needs at least two stops"},
+      {s, "bad.toml:1:1: no [[lines]]: a scenario needs at least one line"},
+      {"[[stops]]\nnumber = 0\nx = 0\ny = 0\n" + l,
+       "bad.toml:1:1: a scenario needs at least two stops, not 1"},
+      {"stops = 3\n", "bad.toml:1:9: 'stops' must be an array of tables ([[stops]]), not an integer"},
+      {s + "[[stops]]\nnumber = 1\nx = 2\ny = 0\n" + l,
+       "bad.toml:11:10: stop 1 is given twice (first on line 6)"},
+      {s + "[[stops]]\nnumber = 3\nx = 2\ny = 0\n" + l,
+       "bad.toml:11:10: stop number 3 is out of range (stops are numbered 0 to 2)"},
+      {"[[stops]]\nnumber = 0\nx = 0\ny = 0\n[[stops]]\nnumber = 1\nx = 1\n" + l,
+       "bad.toml:5:1: stop 1 has no 'y'"},
+      {"[[stops]]\nnumber = 0\nx = 0\ny = 0\n[[stops]]\nnumber = 1\nlat = 1\nlon = 1\n" + l,
+       "bad.toml:5:1: stop 1 gives lat/lon but stop 0 gives x/y: all stops give the same kind of "
+       "position"},
+      {"[[stops]]\nnumber = 0\nlat = 91\nlon = 0\n[[stops]]\nnumber = 1\nlat = 1\nlon = 1\n" + l,
+       "bad.toml:3:7: 'lat' must be from -90 to 90 degrees, not 91"},
+      {"[[stops]]\nnumber = 0\nx = 0\ny = 0\nlabel = 9\n[[stops]]\nnumber = 1\nx = 1\ny = 1\n" + l,
+       "bad.toml:5:9: 'label' must be from 0 to 8, not 9"},
+      {s + "\n[[lines]]\nnumber = 0\nname = \"out\"\ncolour = [1, 1, 0]\nstops = [0]\n",
+       "bad.toml:15:9: line 0 needs at least two stops, not 1"},
+      {s + "\n[[lines]]\nnumber = 0\nname = \"out\"\ncolour = [1, 1, 0]\nstops = [0, 2]\n",
+       "bad.toml:15:13: stop 2 does not exist (stops are numbered 0 to 1)"},
+      {s + "\n[[lines]]\nnumber = 0\nname = \"out\"\ncolour = [1, 1, 0]\nstops = [0, 0]\n",
+       "bad.toml:15:13: stop 0 follows itself on line 0"},
+      {s + "\n[[lines]]\nnumber = 0\nname = \"out\"\ncolour = [1, 2, 0]\nstops = [0, 1]\n",
+       "bad.toml:14:14: 'colour' must be made of numbers from 0 to 1, not 2"},
+      {s + "\n[[lines]]\nnumber = 0\nname = \"out\"\ncolour = [1, 1]\nstops = [0, 1]\n",
+       "bad.toml:14:10: 'colour' must be an array of three numbers [red, green, blue], not an array "
+       "of 2"},
+      {s + "\n[[lines]]\nnumber = 0\ncolour = [1, 1, 0]\nstops = [0, 1]\n",
+       "bad.toml:11:1: line 0 has no 'name'"},
+      {s + "\n[[lines]]\nnumber = 1\nname = \"out\"\ncolour = [1, 1, 0]\nstops = [0, 1]\n",
+       "bad.toml:12:10: line number 1 is out of range (lines are numbered 0 to 0)"},
+      {s + l + l, "bad.toml:17:1: more than 1 lines (the window's line menu holds 1)", oneLine},
+      {s + l + "\n[[vehicles]]\nnumber = 0\nspeed = 0\nrotation = [0]\n",
+       "bad.toml:19:9: 'speed' must be above 0 and at most 1000 km/h, not 0"},
+      {s + l + "\n[[vehicles]]\nnumber = 0\nspeed = inf\nrotation = [0]\n",
+       "bad.toml:19:9: 'speed' must be above 0 and at most 1000 km/h, not inf"},
+      {s + l + "\n[[vehicles]]\nnumber = 0\nspeed = 25\nrotation = []\n",
+       "bad.toml:20:12: the rotation of vehicle 0 is empty: a vehicle needs at least one task"},
+      {s + l + "\n[[vehicles]]\nnumber = 0\nspeed = 25\nrotation = [0, 1]\n",
+       "bad.toml:20:16: line 1 does not exist (lines are numbered 0 to 0)"},
+      {s + l + "\n[[vehicles]]\nnumber = 0\nspeed = 25\nrotation = [0.5]\n",
+       "bad.toml:20:13: line numbers must be integers, not a floating-point number"},
+      {s + l + v + v, "bad.toml:23:10: vehicle 0 is given twice (first on line 17)"},
+      {"[fleet]\nsize = 3\n" + s + l + v + v,
+       "bad.toml:25:10: vehicle 0 is given twice (first on line 19)"},
+      {"[fleet]\nsize = 10001\n" + s + l, "bad.toml:2:8: 'size' must be from 0 to 10000, not 10001"},
+      {"[fleet]\nsize = 0\n" + s + l + "\n[[dispatch]]\nfrom = 0\nto = 1\nvehicle = 0\n",
+       "bad.toml:22:11: vehicle 0 does not exist (there are none)"},
+      {s + l + v + "\n[[dispatch]]\nfrom = 5\nto = 4\nvehicle = 0\n",
+       "bad.toml:23:8: the window starts at 5, after its end at 4"},
+      {s + l + v + "\n[[dispatch]]\nfrom = 0\nto = 1\nvehicle = 1\n",
+       "bad.toml:25:11: vehicle 1 does not exist (vehicles are numbered 0 to 0)"},
+      {s + l + v + "\n[[dispatch]]\nfrom = 0\nvehicle = 0\n",
+       "bad.toml:22:1: a [[dispatch]] entry has no 'to'"},
+      // Beyond ASCII only in strings and comments.
+      {"# Stra\xc3\x9f" "e\n[day]\nend = 1440 \xc3\xa9\n",
+       "bad.toml:3:12: a character beyond ASCII outside a string or comment"},
+      {"x = \"\"\"a\xc3\xa9\"\"\"\"\" \xef\xbb\xaf = 1\n",
+       "bad.toml:1:16: a character beyond ASCII outside a string or comment"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(read(c.text, c.limits), c.message);
+  }
+  // The base of the cases reads, and so do names beyond ASCII.
+  EXPECT_EQ(read(s + l + v + "\n[[dispatch]]\nfrom = 0\nto = 1\nvehicle = 0\n"), "read");
+  EXPECT_EQ(read("\xef\xbb\xbf# \xc3\xa9\n" + s + "\n[[lines]]\nnumber = 0\nname = \"Stra\xc3\x9f"
+                 "e \\\" '\xef\xbb\xaf\"\ncolour = [1, 1, 0]\nstops = [0, 1]\n"),
+            "read");
+}
+
+TEST(ScenarioFileTest, OptionsChooseTheDay) {
+  char program[] = "korvel-batch", scenario[] = "--scenario", file[] = "x.toml",
+       seed[] = "--seed=12", badSeed[] = "--seed=-3", other[] = "--fast";
+  char* argv[] = {program, scenario, file, seed, badSeed, other};
+  ScenarioChoice choice;
+  std::string error;
+  int i = 1;
+  EXPECT_EQ(takeScenarioOption(6, argv, i, choice, error), OptionMatch::Taken);
+  EXPECT_EQ(i, 2);
+  EXPECT_EQ(choice.file, "x.toml");
+  i = 3;
+  EXPECT_EQ(takeScenarioOption(6, argv, i, choice, error), OptionMatch::Taken);
+  EXPECT_EQ(choice.seed, 12u);
+  i = 4;
+  EXPECT_EQ(takeScenarioOption(6, argv, i, choice, error), OptionMatch::Bad);
+  EXPECT_EQ(error, "option '--seed' needs a whole number from 0 to 9223372036854775807, not '-3'");
+  i = 5;
+  EXPECT_EQ(takeScenarioOption(6, argv, i, choice, error), OptionMatch::NotMine);
+  i = 1;
+  EXPECT_EQ(takeScenarioOption(2, argv, i, choice, error), OptionMatch::Bad);
+  EXPECT_EQ(error, "option '--scenario' needs a file name");
+
+  Scenario chosen;
+  ScenarioChoice builtIn;
+  builtIn.seedGiven = true;
+  builtIn.seed = 5;
+  ASSERT_TRUE(chooseScenario(builtIn, chosen, error));
+  EXPECT_EQ(chosen.seed, 5u);
+  EXPECT_EQ(chosen.stops.size(), builtInScenario().stops.size());
+  ScenarioChoice missing;
+  missing.file = "/nonexistent/x.toml";
+  EXPECT_FALSE(chooseScenario(missing, chosen, error));
+  EXPECT_EQ(error, "/nonexistent/x.toml: cannot read the file: No such file or directory");
+}

@@ -1,0 +1,82 @@
+// libFuzzer target over the scenario reader. Any input either gets one
+// message "fuzz.toml:LINE:COLUMN: ..." or reads into a record that is
+// consistent (every number it names exists), writes out and reads back as
+// the same text, and, when small, runs a bounded stretch of its day without
+// touching memory it should not. A violation aborts, so the fuzzer keeps
+// the input that shows it.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "model/simulation.h"
+#include "scenario/scenario_reader.h"
+#include "scenario/scenario_writer.h"
+
+namespace {
+
+[[noreturn]] void violated(const std::string& what) {
+  std::fprintf(stderr, "violated: %s\n", what.c_str());
+  std::abort();
+}
+
+void checkConsistent(const Scenario& scenario) {
+  const int stops = static_cast<int>(scenario.stops.size());
+  const int lines = static_cast<int>(scenario.lines.size());
+  const int vehicles = static_cast<int>(scenario.vehicles.size());
+  if (stops < 2 || lines < 1) violated("too few stops or lines");
+  for (const ScenarioLine& line : scenario.lines) {
+    if (line.stops.size() < 2) violated("a line of fewer than two stops");
+    for (int stop : line.stops) {
+      if (stop < 0 || stop >= stops) violated("a line names a missing stop");
+    }
+  }
+  for (const ScenarioVehicle& vehicle : scenario.vehicles) {
+    if (!(vehicle.speed > 0)) violated("a speed not above 0");
+    for (int line : vehicle.rotation) {
+      if (line < 0 || line >= lines) violated("a rotation names a missing line");
+    }
+  }
+  for (const DispatchWindow& window : scenario.dispatch) {
+    if (window.vehicle < 0 || window.vehicle >= vehicles) violated("a window names a missing vehicle");
+    if (window.from > window.until) violated("a window ends before it starts");
+  }
+}
+
+// A few thousand frames of a small day.
+void runSome(const Scenario& scenario) {
+  if (scenario.stops.size() > 300 || scenario.vehicles.size() > 30) return;
+  std::size_t tasks = 0, lineStops = 0;
+  for (const ScenarioVehicle& vehicle : scenario.vehicles) tasks += vehicle.rotation.size();
+  for (const ScenarioLine& line : scenario.lines) lineStops += line.stops.size();
+  if (tasks > 300 || lineStops > 3000) return;
+  Simulation simulation(scenario);
+  simulation.initialise(scenario);
+  bool over = simulation.runFrame();
+  for (int frame = 0; frame < 3000 && !over; ++frame) {
+    simulation.time += kClockStep;
+    over = simulation.runFrame();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  Scenario scenario;
+  std::string error;
+  if (!readScenario(text, "fuzz.toml", scenario, error)) {
+    if (error.rfind("fuzz.toml:", 0) != 0 || error.find(": ", 10) == std::string::npos) {
+      violated("message without its place: " + error);
+    }
+    return 0;
+  }
+  checkConsistent(scenario);
+  const std::string written = writeScenario(scenario);
+  Scenario again;
+  if (!readScenario(written, "written.toml", again, error)) violated("written file: " + error);
+  if (writeScenario(again) != written) violated("the written file reads back differently");
+  runSome(scenario);
+  return 0;
+}
