@@ -1,14 +1,30 @@
 // korvel-batch: a day without a window, the built-in one or a scenario
 // file's. Runs exactly the frames the window runs in automatic mode with no
 // other input (one at clock 0, then one after every advance of the clock)
-// and prints the event table.
+// and prints the event table. With --seeds it runs many days instead and
+// prints their measures (batch/sweep_options.h, docs/experiments.md).
+//
+// Exit status: 0 done, 1 an output could not be written, 2 bad options or
+// input.
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <cctype>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
+#include "batch/output_file.h"
+#include "batch/progress_bar.h"
+#include "batch/sweep.h"
+#include "batch/sweep_options.h"
+#include "batch/sweep_rows.h"
 #include "model/scenario.h"
 #include "model/simulation.h"
 #include "scenario/scenario_options.h"
@@ -18,6 +34,9 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: korvel-batch [--scenario FILE] [--seed N] [--write-scenario FILE] [--help]\n"
+    "       korvel-batch [--scenario FILE] --seeds A..B [--jobs N] [--tables DIR]\n"
+    "                    [--compare FILE] [--summary FILE] [--plan]\n"
+    "       korvel-batch --merge FILE... [--summary FILE]\n"
     "Runs Korvel's built-in day (or a scenario's) without a window and prints\n"
     "the event table (time, kind, text, tab-separated) on standard output.\n";
 constexpr const char* kWriteUsage =
@@ -28,6 +47,7 @@ void printUsage(std::FILE* to) {
   std::fputs(kUsage, to);
   std::fputs(kScenarioOptionsUsage, to);
   std::fputs(kWriteUsage, to);
+  std::fputs(kSweepOptionsUsage, to);
 }
 
 int usageError(const std::string& what) {
@@ -55,10 +75,172 @@ int writeText(const std::string& path, const std::string& text) {
   return 1;
 }
 
+// Writes `text` to standard output. Returns the exit status.
+int writeOut(const std::string& text, const char* what) {
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
+      std::fflush(stdout) == 0) {
+    return 0;
+  }
+  std::fprintf(stderr, "korvel-batch: cannot write %s: %s\n", what,
+               errno != 0 ? std::strerror(errno) : "write error");
+  return 1;
+}
+
+// The rows on standard output; the summary after them as '#' lines, or to
+// its own file. Returns the exit status.
+int printRows(const std::vector<SweepRow>& rows, bool paired, const std::string& summaryFile) {
+  std::string text = rowsHeader(paired);
+  for (const SweepRow& row : rows) text += formatRow(row, paired);
+  const std::string summary = formatSummary(rows, paired);
+  if (summaryFile.empty()) return writeOut(text + summary, "the rows");
+  if (const int status = writeOut(text, "the rows"); status != 0) return status;
+  std::string error;
+  if (!writeFileAtomically(summaryFile, summary, &error)) {
+    std::fprintf(stderr, "korvel-batch: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+// A word as the shell reads it back unchanged.
+std::string shellQuoted(const std::string& word) {
+  const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("_./=:,+-@%", c) != nullptr;
+  });
+  if (plain) return word;
+  std::string quoted = "'";
+  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// One command per seed, each a sweep of that seed alone on one thread.
+int printPlan(const std::string& program, const ScenarioChoice& choice,
+              const SweepOptions& options) {
+  // The files are read here too, so that a bad one stops the plan rather
+  // than every command of it.
+  Scenario scenario;
+  std::string error;
+  if (!chooseScenario(choice, scenario, error) ||
+      (!options.compareFile.empty() && !readScenarioFile(options.compareFile, scenario, error))) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+  std::string common = shellQuoted(program);
+  if (!choice.file.empty()) common += " --scenario " + shellQuoted(choice.file);
+  std::string rest = " --jobs 1";
+  if (!options.compareFile.empty()) rest += " --compare " + shellQuoted(options.compareFile);
+  if (!options.tablesDir.empty()) rest += " --tables " + shellQuoted(options.tablesDir);
+  std::string plan;
+  for (std::uint64_t seed = options.firstSeed;; ++seed) {
+    plan += common + " --seeds " + std::to_string(seed) + ".." + std::to_string(seed) + rest +
+            "\n";
+    if (seed == options.lastSeed) break;
+  }
+  return writeOut(plan, "the plan");
+}
+
+int merge(const SweepOptions& options) {
+  std::vector<SweepRow> rows;
+  bool headerSeen = false;
+  bool paired = false;
+  for (const std::string& file : options.mergeFiles) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    if (!in.is_open() || in.bad()) {
+      std::fprintf(stderr, "korvel-batch: cannot read %s: %s\n", file.c_str(),
+                   std::strerror(errno));
+      return 2;
+    }
+    std::string error;
+    if (!readRows(content.str(), file, &rows, &headerSeen, &paired, &error)) {
+      std::fprintf(stderr, "korvel-batch: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  if (rows.empty()) {
+    std::fprintf(stderr, "korvel-batch: the files given to '--merge' hold no rows\n");
+    return 2;
+  }
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const SweepRow& a, const SweepRow& b) { return a.seed < b.seed; });
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    if (rows[i].seed == rows[i - 1].seed) {
+      std::fprintf(stderr, "korvel-batch: seed %llu has more than one row\n",
+                   static_cast<unsigned long long>(rows[i].seed));
+      return 2;
+    }
+  }
+  return printRows(rows, paired, options.summaryFile);
+}
+
+int sweep(const ScenarioChoice& choice, const SweepOptions& options) {
+  Scenario base;
+  Scenario compare;
+  std::string error;
+  if (!chooseScenario(choice, base, error) ||
+      (!options.compareFile.empty() && !readScenarioFile(options.compareFile, compare, error))) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+  if (!options.tablesDir.empty() && !prepareTableDirectory(options.tablesDir, &error)) {
+    std::fprintf(stderr, "korvel-batch: %s\n", error.c_str());
+    return 1;
+  }
+  SweepSetup setup;
+  setup.base = &base;
+  setup.compare = options.compareFile.empty() ? nullptr : &compare;
+  setup.firstSeed = options.firstSeed;
+  setup.lastSeed = options.lastSeed;
+  setup.jobs = options.jobs > 0 ? options.jobs
+                                : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  setup.tablesDir = options.tablesDir;
+  SweepProgress progress;
+  if (isatty(STDERR_FILENO)) {
+    progress = [](std::uint64_t done, std::uint64_t total) { drawProgress(stderr, done, total); };
+  }
+  std::vector<SweepRow> rows;
+  if (!runSweep(setup, progress, &rows, &error)) {
+    std::fprintf(stderr, "korvel-batch: %s\n", error.c_str());
+    return 1;
+  }
+  return printRows(rows, setup.compare != nullptr, options.summaryFile);
+}
+
+// What goes with what; the message for a combination that does not.
+std::string conflictIn(const ScenarioChoice& choice, const std::string& writeTo,
+                       const SweepOptions& options) {
+  if (options.merge) {
+    if (!choice.file.empty() || choice.seedGiven || options.seedsGiven || !writeTo.empty() ||
+        options.plan || !options.tablesDir.empty() || !options.compareFile.empty() ||
+        options.jobs != 0) {
+      return "option '--merge' takes row files and '--summary' only";
+    }
+    if (options.mergeFiles.empty()) return "option '--merge' needs at least one row file";
+    return "";
+  }
+  if (options.seedsGiven) {
+    if (choice.seedGiven) return "options '--seed' and '--seeds' exclude each other";
+    if (!writeTo.empty()) return "options '--write-scenario' and '--seeds' exclude each other";
+    if (options.plan && !options.summaryFile.empty()) {
+      return "option '--summary' belongs to a sweep or a merge, not to '--plan'";
+    }
+    return "";
+  }
+  if (options.jobs != 0) return "option '--jobs' needs '--seeds A..B'";
+  if (!options.tablesDir.empty()) return "option '--tables' needs '--seeds A..B'";
+  if (!options.compareFile.empty()) return "option '--compare' needs '--seeds A..B'";
+  if (!options.summaryFile.empty()) return "option '--summary' needs '--seeds A..B' or '--merge'";
+  if (options.plan) return "option '--plan' needs '--seeds A..B'";
+  return "";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   ScenarioChoice choice;
+  SweepOptions sweepOptions;
   std::string writeTo;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
@@ -72,6 +254,11 @@ int main(int argc, char** argv) {
       case OptionMatch::Bad: return usageError(error);
       case OptionMatch::NotMine: break;
     }
+    switch (takeSweepOption(argc, argv, i, sweepOptions, error)) {
+      case SweepOptionMatch::Taken: continue;
+      case SweepOptionMatch::Bad: return usageError(error);
+      case SweepOptionMatch::NotMine: break;
+    }
     if (argument == "--write-scenario" || argument.starts_with("--write-scenario=")) {
       if (argument == "--write-scenario") {
         if (i + 1 >= argc) return usageError("option '--write-scenario' needs a file name");
@@ -84,6 +271,14 @@ int main(int argc, char** argv) {
     }
     return usageError("unknown argument '" + std::string(argument) + "'");
   }
+
+  if (const std::string conflict = conflictIn(choice, writeTo, sweepOptions);
+      !conflict.empty()) {
+    return usageError(conflict);
+  }
+  if (sweepOptions.merge) return merge(sweepOptions);
+  if (sweepOptions.plan) return printPlan(argv[0], choice, sweepOptions);
+  if (sweepOptions.seedsGiven) return sweep(choice, sweepOptions);
 
   Scenario scenario;
   std::string error;

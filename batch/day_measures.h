@@ -1,0 +1,53 @@
+// The figures of one simulated day that a sweep compares across seeds, read
+// from the day's event table through korvel-report's own code (the table
+// reader, DepartureCollector, measureLine, SummaryCounter), so a sweep's row
+// and korvel-report on that day's table agree.
+//
+// Every figure is a double, in the order of kDayMeasureNames, so that rows,
+// summaries and paired differences treat them alike. A figure that does not
+// exist on a day (no stop with two departures: no CV) is NaN.
+//
+// Loads, control holds and people left behind come from kind 6 records and
+// the passenger fields of arrivals and departures; a day without passengers
+// or control has 0 for them.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "report/line_measures.h"
+#include "report/line_positions.h"
+
+enum DayMeasure : std::size_t {
+  kHoldUps,        // Blocked records
+  kControlHolds,   // kind 6 records
+  kMinutesHeld,    // their minutes, summed
+  kCvMean,         // the whole line's CV: the mean of the stops' CVs
+  kCvWorst,        // the worst stop's CV (report/headways.h, worstStop)
+  kExpectedWait,   // minutes, the whole line's (mean of the stops')
+  kExcessWait,     // minutes, the same
+  kBunchedShare,   // 0..1, the same
+  kMeanLoad,       // mean on board over departures (people)
+  kLargestLoad,    // most on board on any arrival or departure
+  kLeftBehind,     // people left waiting by full vehicles, summed over departures
+  kEndOfDay,       // minutes: the time of the table's last event
+  kDayMeasureCount
+};
+
+// Column names of the measures, in DayMeasure order.
+inline constexpr std::array<const char*, kDayMeasureCount> kDayMeasureNames = {
+    "hold_ups",     "control_holds",  "minutes_held",  "cv_mean",
+    "cv_worst",     "expected_wait_min", "excess_wait_min", "bunched_share",
+    "mean_load",    "largest_load",   "left_behind",   "end_of_day_min"};
+
+using DayFigures = std::array<double, kDayMeasureCount>;
+
+// The figures of `table` (an event table as korvel-batch prints it) on
+// `network`. Returns false with the reader's message in `error` ("LINE:
+// MESSAGE") if the table is not well formed.
+bool measureDay(std::string_view table, const LinePositions& network,
+                const LineMeasureSettings& settings, DayFigures* figures,
+                std::string* error);

@@ -1,0 +1,31 @@
+// Statistics of a measure over the days of a sweep: mean, sample standard
+// deviation and a 95% confidence interval for the mean from Student's t
+// distribution with n - 1 degrees of freedom. Unlike the headway figures of
+// one day (population form, docs/measures.md), the days of a sweep are a
+// sample of the days the scenario could have, so the sample form (n - 1) is
+// the right one here.
+//
+// Days on which a measure does not exist (NaN) are left out of its summary;
+// a paired difference exists on the days both of its figures do.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+struct MeasureSummary {
+  std::int64_t days = 0;  // values summarised
+  double mean = 0.0;      // NaN without values
+  double sd = 0.0;        // NaN below two values
+  double low = 0.0;       // the 95% interval for the mean; NaN below two values
+  double high = 0.0;
+};
+
+// The t value with P(|T| <= t) = 0.95 for `degreesOfFreedom` >= 1 (12.706
+// for 1, 1.984 for 99, towards 1.960 as it grows). Exact to about 1e-12: the
+// distribution function's closed form for whole degrees of freedom, inverted
+// by bisection.
+double studentT95(std::int64_t degreesOfFreedom);
+
+// The summary of `values`, NaNs left out. Sums run in the order given, so
+// the same values in the same order give the same bits.
+MeasureSummary summariseValues(std::span<const double> values);

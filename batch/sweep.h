@@ -1,0 +1,50 @@
+// A sweep: one day per seed over a range of seeds, on several threads, and
+// optionally the same seeds on a second scenario (a paired comparison on
+// common random numbers: a seed fixes every random stream of a day, so both
+// scenarios see the same dwells and passengers where they draw alike).
+//
+// Each thread builds its own Simulation for every day; the threads share
+// only the scenarios, read once and never changed. Days are handed out one
+// at a time and each result goes to its seed's place, so the rows, and
+// everything computed from them, do not depend on the number of threads.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "batch/sweep_rows.h"
+#include "model/scenario.h"
+#include "report/line_measures.h"
+#include "report/line_positions.h"
+
+struct SweepSetup {
+  const Scenario* base = nullptr;
+  const Scenario* compare = nullptr;  // null: no comparison
+  std::uint64_t firstSeed = 0;
+  std::uint64_t lastSeed = 0;  // inclusive; REQUIRES firstSeed <= lastSeed
+  int jobs = 1;
+  std::string tablesDir;  // empty: tables are not kept
+  LineMeasureSettings settings;
+};
+
+// Called from the calling thread about ten times a second while days run,
+// and once at the end, with the days done and the days in all.
+using SweepProgress = std::function<void(std::uint64_t done, std::uint64_t total)>;
+
+// The day of `scenario` with `seed`: its event table.
+std::string runDay(const Scenario& scenario, std::uint64_t seed);
+
+// The positions korvel-report measures `scenario`'s tables on.
+LinePositions sweepPositionsOf(const Scenario& scenario);
+
+// File names of a day's tables in --tables DIR.
+std::string tableFileName(std::uint64_t seed, bool compared);
+
+// Runs the sweep. Returns false with `error` set if a table could not be
+// written (tables already written stay; none is left half written under its
+// final name). `progress` may be empty.
+bool runSweep(const SweepSetup& setup, const SweepProgress& progress,
+              std::vector<SweepRow>* rows, std::string* error);

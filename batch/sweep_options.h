@@ -1,0 +1,46 @@
+// korvel-batch's options for many days (docs/experiments.md):
+//   --seeds A..B      one day per seed A to B (inclusive)
+//   --jobs N          on N threads (default: all cores)
+//   --tables DIR      keep each day's event table in DIR
+//   --compare FILE    the same seeds on scenario FILE too, paired
+//   --summary FILE    the summary to FILE instead of after the rows
+//   --plan            print one command per seed instead of running them
+//   --merge FILE...   join row files of such commands into one summary
+// Valued options also take the form --option=VALUE.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct SweepOptions {
+  bool seedsGiven = false;
+  std::uint64_t firstSeed = 0;
+  std::uint64_t lastSeed = 0;
+  int jobs = 0;  // 0: all cores
+  std::string tablesDir;
+  std::string compareFile;
+  std::string summaryFile;
+  bool plan = false;
+  bool merge = false;
+  std::vector<std::string> mergeFiles;
+};
+
+// The most days one sweep runs: its rows are kept in memory.
+inline constexpr std::uint64_t kMostSweepDays = 10'000'000;
+inline constexpr int kMostJobs = 1024;
+
+enum class SweepOptionMatch { NotMine, Taken, Bad };
+
+// Looks at argv[i]; takes it (and its value) if it is one of the options
+// above. After --merge, every argument that is no option is a row file.
+SweepOptionMatch takeSweepOption(int argc, char** argv, int& i, SweepOptions& options,
+                                 std::string& error);
+
+// Parses "A..B" into the seeds; false with a message if it is malformed,
+// empty or reversed, or holds more than kMostSweepDays days.
+bool parseSeedRange(const std::string& text, std::uint64_t* first, std::uint64_t* last,
+                    std::string* error);
+
+// The usage lines of these options.
+extern const char* const kSweepOptionsUsage;

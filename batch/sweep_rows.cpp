@@ -1,0 +1,187 @@
+#include "batch/sweep_rows.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <span>
+
+#include "batch/summary.h"
+
+namespace {
+
+void appendNumber(std::string* out, double value) {
+  if (std::isnan(value)) {
+    *out += "nan";
+    return;
+  }
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  out->append(text, result.ptr);
+}
+
+// Summaries are for people: six significant digits, "-" for what does not
+// exist.
+void appendRounded(std::string* out, double value) {
+  if (std::isnan(value)) {
+    *out += '-';
+    return;
+  }
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", value);
+  *out += text;
+}
+
+void appendSummaryBlock(std::string* out, const char* title,
+                        const std::vector<SweepRow>& rows, bool differences,
+                        bool compared) {
+  *out += "# ";
+  *out += title;
+  *out += "\n# measure\tdays\tmean\tsd\tci95_low\tci95_high\n";
+  std::vector<double> values(rows.size());
+  for (std::size_t m = 0; m < kDayMeasureCount; ++m) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      values[i] = differences ? rows[i].compare[m] - rows[i].base[m]
+                              : (compared ? rows[i].compare[m] : rows[i].base[m]);
+    }
+    const MeasureSummary s = summariseValues(values);
+    *out += "# ";
+    *out += kDayMeasureNames[m];
+    *out += '\t';
+    *out += std::to_string(s.days);
+    for (double figure : {s.mean, s.sd, s.low, s.high}) {
+      *out += '\t';
+      appendRounded(out, figure);
+    }
+    *out += '\n';
+  }
+}
+
+bool fail(const std::string& name, std::int64_t line, const std::string& message,
+          std::string* error) {
+  *error = name + ":" + std::to_string(line) + ": " + message;
+  return false;
+}
+
+// Splits `line` at tabs.
+std::vector<std::string_view> fieldsOf(std::string_view line) {
+  std::vector<std::string_view> fields;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t tab = line.find('\t', start);
+    fields.push_back(line.substr(start, tab == std::string_view::npos ? tab : tab - start));
+    if (tab == std::string_view::npos) return fields;
+    start = tab + 1;
+  }
+}
+
+bool parseNumber(std::string_view text, double* value) {
+  if (text == "nan") {
+    *value = std::nan("");
+    return true;
+  }
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), *value);
+  return result.ec == std::errc() && result.ptr == text.data() + text.size() &&
+         std::isfinite(*value);
+}
+
+}  // namespace
+
+std::string rowsHeader(bool paired) {
+  std::string header = "seed";
+  for (const char* prefix : paired ? std::vector<const char*>{"base.", "compare."}
+                                   : std::vector<const char*>{""}) {
+    for (const char* name : kDayMeasureNames) {
+      header += '\t';
+      header += prefix;
+      header += name;
+    }
+  }
+  return header + '\n';
+}
+
+std::string formatRow(const SweepRow& row, bool paired) {
+  std::string text = std::to_string(row.seed);
+  for (double value : row.base) {
+    text += '\t';
+    appendNumber(&text, value);
+  }
+  if (paired) {
+    for (double value : row.compare) {
+      text += '\t';
+      appendNumber(&text, value);
+    }
+  }
+  return text + '\n';
+}
+
+std::string formatSummary(const std::vector<SweepRow>& rows, bool paired) {
+  std::string out = "# summary of " + std::to_string(rows.size()) +
+                    (rows.size() == 1 ? " day" : " days") +
+                    ": mean, sample standard deviation, 95% confidence interval (Student t)\n";
+  if (!paired) {
+    appendSummaryBlock(&out, "scenario", rows, false, false);
+    return out;
+  }
+  appendSummaryBlock(&out, "base scenario", rows, false, false);
+  appendSummaryBlock(&out, "compared scenario", rows, false, true);
+  appendSummaryBlock(&out, "paired difference, compared minus base", rows, true, false);
+  return out;
+}
+
+bool readRows(std::string_view text, const std::string& name, std::vector<SweepRow>* rows,
+              bool* headerSeen, bool* paired, std::string* error) {
+  std::int64_t lineNumber = 0;
+  bool headerInThisFile = false;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty() || line.front() == '#') continue;
+    if (line.starts_with("seed\t")) {
+      const std::string withNewline = std::string(line) + '\n';
+      if (!*headerSeen) {
+        if (withNewline != rowsHeader(false) && withNewline != rowsHeader(true)) {
+          return fail(name, lineNumber, "not the header of korvel-batch's rows", error);
+        }
+        *paired = withNewline == rowsHeader(true);
+        *headerSeen = true;
+      } else if (withNewline != rowsHeader(*paired)) {
+        return fail(name, lineNumber, "the header differs from the first file's", error);
+      }
+      headerInThisFile = true;
+      continue;
+    }
+    if (!headerInThisFile) {
+      return fail(name, lineNumber, "a row before the header line", error);
+    }
+    const std::vector<std::string_view> fields = fieldsOf(line);
+    const std::size_t expected = 1 + kDayMeasureCount * (*paired ? 2 : 1);
+    if (fields.size() != expected) {
+      return fail(name, lineNumber,
+                  "a row needs " + std::to_string(expected) + " fields, not " +
+                      std::to_string(fields.size()),
+                  error);
+    }
+    SweepRow row;
+    const auto seedResult =
+        std::from_chars(fields[0].data(), fields[0].data() + fields[0].size(), row.seed);
+    if (seedResult.ec != std::errc() || seedResult.ptr != fields[0].data() + fields[0].size() ||
+        row.seed > static_cast<std::uint64_t>(INT64_MAX)) {
+      return fail(name, lineNumber, "bad seed '" + std::string(fields[0]) + "'", error);
+    }
+    for (std::size_t i = 1; i < fields.size(); ++i) {
+      double value = 0.0;
+      if (!parseNumber(fields[i], &value)) {
+        return fail(name, lineNumber, "bad number '" + std::string(fields[i]) + "' in column " +
+                                          std::to_string(i + 1),
+                    error);
+      }
+      const std::size_t m = i - 1;
+      (m < kDayMeasureCount ? row.base[m] : row.compare[m - kDayMeasureCount]) = value;
+    }
+    rows->push_back(row);
+  }
+  return true;
+}

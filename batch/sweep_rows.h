@@ -1,0 +1,41 @@
+// The text a sweep prints: a header, one tab-separated row per seed, then
+// the summary as '#' lines (so a TSV reader that skips comments sees the
+// rows only). --merge reads rows back from any number of such texts.
+//
+// Figures are written in the shortest form that reads back to the same
+// double, so rows merged from files give bit for bit the summary the sweep
+// printed. A figure that does not exist is "nan".
+//
+// Rows of a paired comparison (--compare) carry each measure twice, the
+// base scenario's as "base.NAME" and the compared one's as "compare.NAME";
+// their summary adds the paired difference compare - base.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "batch/day_measures.h"
+
+struct SweepRow {
+  std::uint64_t seed = 0;
+  DayFigures base{};
+  DayFigures compare{};  // only in a paired comparison
+};
+
+// The header line, with its newline.
+std::string rowsHeader(bool paired);
+// One row, with its newline.
+std::string formatRow(const SweepRow& row, bool paired);
+// The summary lines of `rows` (all '#'-prefixed); rows in the order given.
+std::string formatSummary(const std::vector<SweepRow>& rows, bool paired);
+
+// Reads the rows of `text` (named `name` in messages) into `rows`: lines
+// starting with '#' and empty lines are skipped, header lines must all be
+// alike (the first one sets `paired`), rows must follow one. Returns false
+// with "NAME:LINE: MESSAGE" in `error` at the first bad line.
+// `*headerSeen` carries over from file to file: later files must have the
+// same header.
+bool readRows(std::string_view text, const std::string& name, std::vector<SweepRow>* rows,
+              bool* headerSeen, bool* paired, std::string* error);
