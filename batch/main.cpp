@@ -88,15 +88,24 @@ int writeOut(const std::string& text, const char* what) {
 }
 
 // The rows on standard output; the summary after them as '#' lines, or to
-// its own file. Returns the exit status.
+// its own file, which appears only if the rows could be written too.
+// Returns the exit status.
 int printRows(const std::vector<SweepRow>& rows, bool paired, const std::string& summaryFile) {
   std::string text = rowsHeader(paired);
   for (const SweepRow& row : rows) text += formatRow(row, paired);
   const std::string summary = formatSummary(rows, paired);
   if (summaryFile.empty()) return writeOut(text + summary, "the rows");
-  if (const int status = writeOut(text, "the rows"); status != 0) return status;
+  StagedFile staged;
   std::string error;
-  if (!writeFileAtomically(summaryFile, summary, &error)) {
+  if (!stageFile(summaryFile, summary, &staged, &error)) {
+    std::fprintf(stderr, "korvel-batch: %s\n", error.c_str());
+    return 1;
+  }
+  if (const int status = writeOut(text, "the rows"); status != 0) {
+    abandonFile(&staged);
+    return status;
+  }
+  if (!commitFile(&staged, &error)) {
     std::fprintf(stderr, "korvel-batch: %s\n", error.c_str());
     return 1;
   }

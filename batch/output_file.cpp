@@ -41,11 +41,13 @@ bool writeAll(int fd, std::string_view text) {
 
 }  // namespace
 
-bool writeFileAtomically(const std::string& path, std::string_view text, std::string* error) {
-  std::string temporary;
+bool stageFile(const std::string& path, std::string_view text, StagedFile* staged,
+               std::string* error) {
+  staged->path = path;
   errno = 0;
-  const int fd = createTemporary(path, &temporary);
+  const int fd = createTemporary(path, &staged->temporary);
   if (fd < 0) {
+    staged->temporary.clear();
     *error = "cannot write " + path + ": " + reasonOf(errno);
     return false;
   }
@@ -63,15 +65,33 @@ bool writeFileAtomically(const std::string& path, std::string_view text, std::st
     done = false;
     reason = errno;
   }
-  if (done && std::rename(temporary.c_str(), path.c_str()) != 0) {
-    done = false;
-    reason = errno;
-  }
   if (!done) {
-    unlink(temporary.c_str());
+    abandonFile(staged);
     *error = "cannot write " + path + ": " + reasonOf(reason);
   }
   return done;
+}
+
+bool commitFile(StagedFile* staged, std::string* error) {
+  errno = 0;
+  if (std::rename(staged->temporary.c_str(), staged->path.c_str()) != 0) {
+    const int reason = errno;
+    abandonFile(staged);
+    *error = "cannot write " + staged->path + ": " + reasonOf(reason);
+    return false;
+  }
+  staged->temporary.clear();
+  return true;
+}
+
+void abandonFile(StagedFile* staged) {
+  if (!staged->temporary.empty()) unlink(staged->temporary.c_str());
+  staged->temporary.clear();
+}
+
+bool writeFileAtomically(const std::string& path, std::string_view text, std::string* error) {
+  StagedFile staged;
+  return stageFile(path, text, &staged, error) && commitFile(&staged, error);
 }
 
 bool prepareTableDirectory(const std::string& dir, std::string* error) {

@@ -1,0 +1,312 @@
+// korvel-batch's sweeps as a user runs them: real processes, their output,
+// messages and exit status, the files they leave.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "batch/day_measures.h"
+#include "batch/sweep_rows.h"
+
+namespace {
+
+const std::string kRing = KORVEL_SCENARIOS "/ring-bunching.toml";
+
+struct Process {
+  int status;  // exit status, -1 if the process did not exit normally
+  std::string out;
+  std::string err;
+};
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+// A fresh directory for one test's files, removed afterwards.
+struct Scratch {
+  std::string path;
+  Scratch() {
+    std::string pattern = ::testing::TempDir() + "korvel-sweep-XXXXXX";
+    if (mkdtemp(pattern.data()) != nullptr) path = pattern;
+    EXPECT_FALSE(path.empty());
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(path, ignored);
+  }
+  std::string file(const std::string& name) const { return path + "/" + name; }
+  std::vector<std::string> names(const std::string& under = "") const {
+    std::vector<std::string> result;
+    std::error_code ignored;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(under.empty() ? path : file(under), ignored)) {
+      result.push_back(entry.path().filename().string());
+    }
+    std::sort(result.begin(), result.end());
+    return result;
+  }
+};
+
+// Runs `command` (a shell line) with its output captured in `scratch`.
+Process shell(const Scratch& scratch, const std::string& command) {
+  const std::string out = scratch.file(".out");
+  const std::string err = scratch.file(".err");
+  const int raw = std::system(("(" + command + ") >" + out + " 2>" + err).c_str());
+  Process run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
+  std::filesystem::remove(out);
+  std::filesystem::remove(err);
+  return run;
+}
+
+Process batch(const Scratch& scratch, const std::string& arguments) {
+  return shell(scratch, std::string(KORVEL_BATCH) + " " + arguments);
+}
+
+// The rows of a sweep's output.
+std::vector<SweepRow> rowsOf(const std::string& text) {
+  std::vector<SweepRow> rows;
+  bool headerSeen = false;
+  bool paired = false;
+  std::string error;
+  EXPECT_TRUE(readRows(text, "out", &rows, &headerSeen, &paired, &error)) << error;
+  return rows;
+}
+
+TEST(SweepCli, RowsDoNotDependOnTheThreads) {
+  Scratch scratch;
+  const std::string sweep = "--scenario " + kRing + " --seeds 11..30";
+  const Process one = batch(scratch, sweep + " --jobs 1");
+  const Process two = batch(scratch, sweep + " --jobs 2");
+  const Process many = batch(scratch, sweep + " --jobs 7 --compare " + kRing);
+  ASSERT_EQ(one.status, 0) << one.err;
+  EXPECT_EQ(one.err, "");  // standard error is no terminal: no progress bar
+  EXPECT_EQ(two.out, one.out);
+  ASSERT_EQ(many.status, 0) << many.err;
+  // Default: all cores, the same rows.
+  EXPECT_EQ(batch(scratch, sweep).out, one.out);
+
+  const std::vector<SweepRow> rows = rowsOf(one.out);
+  ASSERT_EQ(rows.size(), 20u);
+  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].seed, 11 + i);
+  // The seed matters: the ring's dwells are random.
+  EXPECT_NE(rows[0].base[kHoldUps], rows[1].base[kHoldUps]);
+
+  // A scenario compared with itself on common random numbers: every day
+  // the same, every difference exactly 0.
+  const std::vector<SweepRow> paired = rowsOf(many.out);
+  ASSERT_EQ(paired.size(), 20u);
+  for (std::size_t i = 0; i < paired.size(); ++i) {
+    EXPECT_EQ(formatRow({paired[i].seed, paired[i].base, {}}, false), formatRow(rows[i], false));
+    EXPECT_EQ(formatRow({paired[i].seed, paired[i].compare, {}}, false),
+              formatRow(rows[i], false));
+  }
+  const std::size_t differences = many.out.find("# paired difference, compared minus base");
+  ASSERT_NE(differences, std::string::npos);
+  EXPECT_NE(many.out.find("# cv_mean\t20\t0\t0\t0\t0\n", differences), std::string::npos);
+}
+
+// The figures korvel-report prints for a day's table: the whole line's row
+// and the summary's hold-ups and worst CV.
+struct ReportFigures {
+  double cv = 0, expectedWait = 0, excessWait = 0, bunchedPercent = 0, worstCv = 0;
+  long holdUps = 0;
+};
+
+ReportFigures reportFiguresOf(const std::string& report) {
+  ReportFigures f;
+  const std::size_t all = report.find("\n all  both       all");
+  EXPECT_NE(all, std::string::npos) << report;
+  long departures = 0;
+  double mean = 0, shortest = 0;
+  char cls = 0;
+  EXPECT_EQ(std::sscanf(report.c_str() + all, " all both all %ld %lf %lf %lf %lf %lf %lf%% %c",
+                        &departures, &mean, &f.cv, &shortest, &f.expectedWait, &f.excessWait,
+                        &f.bunchedPercent, &cls),
+            8);
+  const std::size_t summary = report.find("Summary: ");
+  EXPECT_NE(summary, std::string::npos);
+  const std::string rest = report.substr(summary);
+  EXPECT_EQ(std::sscanf(rest.c_str() + rest.find("runs; ") + 6, "%ld hold-ups", &f.holdUps), 1);
+  EXPECT_EQ(std::sscanf(rest.c_str() + rest.find(", CV ") + 5, "%lf", &f.worstCv), 1);
+  return f;
+}
+
+TEST(SweepCli, TablesAreTheDaysAndAgreeWithKorvelReport) {
+  Scratch scratch;
+  const Process run = batch(scratch, "--scenario " + kRing + " --seeds 4..6 --jobs 2 --tables " +
+                                     scratch.file("days") + " --compare " + kRing);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(scratch.names("days"),
+            (std::vector<std::string>{"compare-seed-4.tsv", "compare-seed-5.tsv",
+                                      "compare-seed-6.tsv", "seed-4.tsv", "seed-5.tsv",
+                                      "seed-6.tsv"}));
+  const std::vector<SweepRow> rows = rowsOf(run.out);
+  ASSERT_EQ(rows.size(), 3u);
+  for (const SweepRow& row : rows) {
+    const std::string seed = std::to_string(row.seed);
+    const std::string table = scratch.file("days/seed-" + seed + ".tsv");
+    // The kept table is the day korvel-batch prints for that seed.
+    EXPECT_EQ(slurp(table), batch(scratch, "--scenario " + kRing + " --seed " + seed).out);
+    const Process report = shell(scratch, std::string(KORVEL_REPORT) + " --scenario=" + kRing +
+                                          " " + table);
+    ASSERT_EQ(report.status, 0) << report.err;
+    const ReportFigures f = reportFiguresOf(report.out);
+    // korvel-report rounds: CVs to 3 decimals, waits to 2, shares to 0.1%.
+    EXPECT_EQ(f.holdUps, static_cast<long>(row.base[kHoldUps])) << seed;
+    EXPECT_NEAR(f.cv, row.base[kCvMean], 0.0005 + 1e-12) << seed;
+    EXPECT_NEAR(f.worstCv, row.base[kCvWorst], 0.0005 + 1e-12) << seed;
+    EXPECT_NEAR(f.expectedWait, row.base[kExpectedWait], 0.005 + 1e-12) << seed;
+    EXPECT_NEAR(f.excessWait, row.base[kExcessWait], 0.005 + 1e-12) << seed;
+    EXPECT_NEAR(f.bunchedPercent, 100 * row.base[kBunchedShare], 0.05 + 1e-9) << seed;
+    // Control and passengers are not in this scenario.
+    EXPECT_EQ(row.base[kControlHolds] + row.base[kMeanLoad] + row.base[kLeftBehind], 0.0);
+    // The day ends with its last event.
+    const std::string last = slurp(table).substr(slurp(table).rfind('\n', slurp(table).size() - 2) + 1);
+    EXPECT_EQ(std::stod(last), row.base[kEndOfDay]);
+  }
+}
+
+TEST(SweepCli, PlanRunByGnuParallelThenMergedEqualsTheSweep) {
+  if (std::system("command -v parallel >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "GNU parallel is not installed (scripts/install-deps.sh installs it)";
+  }
+  Scratch scratch;
+  const std::string sweep = "--scenario " + kRing + " --seeds 1..9";
+  const Process whole = batch(scratch, sweep + " --compare " + kRing);
+  ASSERT_EQ(whole.status, 0) << whole.err;
+
+  const Process plan = batch(scratch, "--plan " + sweep + " --compare " + kRing);
+  ASSERT_EQ(plan.status, 0) << plan.err;
+  EXPECT_EQ(plan.out.substr(0, plan.out.find('\n') + 1),
+            std::string(KORVEL_BATCH) + " --scenario " + kRing + " --seeds 1..1 --jobs 1" +
+                " --compare " + kRing + "\n");
+  std::ofstream(scratch.file("plan.txt")) << plan.out;
+
+  // The recipe of docs/experiments.md, on this machine; --shuf mixes the
+  // order, as several hosts would.
+  const Process parallel = shell(scratch, "parallel --will-cite --shuf --jobs 2 < " +
+                                          scratch.file("plan.txt") + " > " +
+                                          scratch.file("rows.tsv"));
+  ASSERT_EQ(parallel.status, 0) << parallel.err;
+  const Process merged = batch(scratch, "--merge " + scratch.file("rows.tsv"));
+  ASSERT_EQ(merged.status, 0) << merged.err;
+  EXPECT_EQ(merged.out, whole.out);
+
+  // The Slurm recipe's shape: one file per task, merged; --summary apart.
+  for (int task = 1; task <= 9; ++task) {
+    const Process one = shell(scratch, "sed -n " + std::to_string(task) + "p " +
+                                       scratch.file("plan.txt") + " | sh > " +
+                                       scratch.file("task-" + std::to_string(task) + ".tsv"));
+    ASSERT_EQ(one.status, 0) << one.err;
+  }
+  const Process files = batch(scratch, "--merge " + scratch.file("task-*.tsv") + " --summary " +
+                                       scratch.file("summary.txt"));
+  ASSERT_EQ(files.status, 0) << files.err;
+  const std::size_t summaryStart = whole.out.find("\n# ") + 1;
+  EXPECT_EQ(files.out, whole.out.substr(0, summaryStart));
+  EXPECT_EQ(slurp(scratch.file("summary.txt")), whole.out.substr(summaryStart));
+}
+
+TEST(SweepCli, ProgressBarOnATerminalOnly) {
+  if (std::system("command -v script >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "script (util-linux) is not installed";
+  }
+  Scratch scratch;
+  // script gives the program a terminal; its standard output goes to a file.
+  const Process run = shell(scratch, "script -qec \"" + std::string(KORVEL_BATCH) +
+                                     " --scenario " + kRing + " --seeds 1..5 >" +
+                                     scratch.file("rows.tsv") + "\" /dev/null");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("korvel-batch [########################################] 5/5 days 100%"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(rowsOf(slurp(scratch.file("rows.tsv"))).size(), 5u);
+}
+
+TEST(SweepCli, BadInputOneMessageAndNothingWritten) {
+  Scratch scratch;
+  std::ofstream(scratch.file("bad.toml")) << "[day]\nsede = 1\n";
+  std::ofstream(scratch.file("rows.tsv")) << rowsHeader(false) << "3\t1\t2\n";
+  std::ofstream(scratch.file("dup.tsv"))
+      << rowsHeader(false) << "3\t0\t0\t0\t1\t1\t2\t0\t0\t0\t0\t0\t9\n"
+      << "3\t0\t0\t0\t1\t1\t2\t0\t0\t0\t0\t0\t9\n";
+  std::ofstream(scratch.file("file")) << "not a directory\n";
+  const std::string missing = scratch.file("missing.toml");
+  const std::string noDir = scratch.file("file") + "/tables";
+  const std::string summary = scratch.file("summary.txt");
+  const struct {
+    std::string arguments;
+    int status;
+    std::string message;  // the first line of standard error
+  } cases[] = {
+      {"--seeds 9..3", 2, "korvel-batch: the seed range 9..3 is empty: its first seed is above its last"},
+      {"--seeds=1-5", 2, "korvel-batch: option '--seeds' needs a range A..B of seeds from 0 to 2^63-1, not '1-5'"},
+      {"--seeds", 2, "korvel-batch: option '--seeds' needs a value"},
+      {"--seeds 1..2 --jobs 0", 2, "korvel-batch: option '--jobs' needs a number of threads from 1 to 1024, not '0'"},
+      {"--seeds 1..2 --jobs two", 2, "korvel-batch: option '--jobs' needs a number of threads from 1 to 1024, not 'two'"},
+      {"--seeds 1..2 --seed 4", 2, "korvel-batch: options '--seed' and '--seeds' exclude each other"},
+      {"--seeds 1..2 --write-scenario x.toml", 2, "korvel-batch: options '--write-scenario' and '--seeds' exclude each other"},
+      {"--jobs 2", 2, "korvel-batch: option '--jobs' needs '--seeds A..B'"},
+      {"--tables d", 2, "korvel-batch: option '--tables' needs '--seeds A..B'"},
+      {"--compare " + kRing, 2, "korvel-batch: option '--compare' needs '--seeds A..B'"},
+      {"--plan", 2, "korvel-batch: option '--plan' needs '--seeds A..B'"},
+      {"--summary " + summary, 2, "korvel-batch: option '--summary' needs '--seeds A..B' or '--merge'"},
+      {"--plan --seeds 1..2 --summary " + summary, 2, "korvel-batch: option '--summary' belongs to a sweep or a merge, not to '--plan'"},
+      {"--seeds 1..2 --scenario " + missing, 2, missing + ": cannot read the file: No such file or directory"},
+      {"--seeds 1..2 --compare " + missing, 2, missing + ": cannot read the file: No such file or directory"},
+      {"--plan --seeds 1..2 --compare " + missing, 2, missing + ": cannot read the file: No such file or directory"},
+      {"--seeds 1..2 --scenario " + scratch.file("bad.toml"), 2, scratch.file("bad.toml") + ":2:1: unknown key 'sede' in [day] (known keys: end, seed)"},
+      {"--seeds 1..2 --tables " + noDir, 1, "korvel-batch: cannot write tables in " + noDir + ": Not a directory"},
+      {"--seeds 1..2 --summary " + noDir, 1, "korvel-batch: cannot write " + noDir + ": Not a directory"},
+      {"--merge", 2, "korvel-batch: option '--merge' needs at least one row file"},
+      {"--merge " + missing, 2, "korvel-batch: cannot read " + missing + ": No such file or directory"},
+      {"--merge " + scratch.file("rows.tsv"), 2, "korvel-batch: " + scratch.file("rows.tsv") + ":2: a row needs 13 fields, not 3"},
+      {"--merge " + scratch.file("dup.tsv"), 2, "korvel-batch: seed 3 has more than one row"},
+      {"--merge " + scratch.file("bad.toml"), 2, "korvel-batch: " + scratch.file("bad.toml") + ":1: a row before the header line"},
+      {"--merge " + scratch.file("dup.tsv") + " --seeds 1..2", 2, "korvel-batch: option '--merge' takes row files and '--summary' only"},
+      {"--merge /dev/null", 2, "korvel-batch: the files given to '--merge' hold no rows"},
+  };
+  for (const auto& c : cases) {
+    const Process run = batch(scratch, c.arguments);
+    EXPECT_EQ(run.status, c.status) << c.arguments;
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.message) << c.arguments;
+    EXPECT_EQ(run.out, "") << c.arguments;
+  }
+  // Nothing was written, not even a temporary file.
+  EXPECT_EQ(scratch.names(), (std::vector<std::string>{"bad.toml", "dup.tsv", "file", "rows.tsv"}));
+
+  // Standard output full: the rows cannot be written, and no summary file
+  // appears under its name either.
+  const Process full = batch(scratch, "--seeds 1..2 --summary " + summary + " >/dev/full");
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.err, "korvel-batch: cannot write the rows: No space left on device\n");
+  EXPECT_FALSE(std::filesystem::exists(summary));
+}
+
+TEST(SweepCli, UnwritableTableDirectoryLeavesNoRowsOrTables) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into any directory";
+  Scratch scratch;
+  std::filesystem::create_directory(scratch.file("days"));
+  std::filesystem::permissions(scratch.file("days"), std::filesystem::perms::owner_read |
+                                                         std::filesystem::perms::owner_exec);
+  const Process run = batch(scratch, "--seeds 1..3 --tables " + scratch.file("days"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "korvel-batch: cannot write tables in " + scratch.file("days") +
+                         ": Permission denied\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_TRUE(scratch.names("days").empty());
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+// The pieces of a sweep in-process: Student t values, summaries, seed
+// ranges, rows read back, and a day's load and control figures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "batch/day_measures.h"
+#include "batch/progress_bar.h"
+#include "batch/summary.h"
+#include "batch/sweep_options.h"
+#include "batch/sweep_rows.h"
+#include "report/line_positions.h"
+
+namespace {
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+TEST(StudentT, PublishedTwoSided95PercentValues) {
+  // The t table of any statistics text, to its six decimals.
+  const struct {
+    std::int64_t df;
+    double t;
+  } cases[] = {{1, 12.706205}, {2, 4.302653}, {3, 3.182446}, {5, 2.570582},
+               {9, 2.262157},  {10, 2.228139}, {29, 2.045230}, {99, 1.984217},
+               {1000, 1.962339}, {100000, 1.959988}};
+  for (const auto& c : cases) EXPECT_NEAR(studentT95(c.df), c.t, 5e-7) << c.df;
+}
+
+TEST(Summary, MeanSampleDeviationAndInterval) {
+  const std::vector<double> values = {2, 4, 4, kNaN, 4, 5, 5, 7, 9};
+  const MeasureSummary s = summariseValues(values);
+  EXPECT_EQ(s.days, 8);  // the NaN is left out
+  EXPECT_DOUBLE_EQ(s.mean, 5.0);
+  EXPECT_DOUBLE_EQ(s.sd, std::sqrt(32.0 / 7.0));
+  const double half = 2.364624 * std::sqrt(32.0 / 7.0) / std::sqrt(8.0);
+  EXPECT_NEAR(s.low, 5.0 - half, 1e-6);
+  EXPECT_NEAR(s.high, 5.0 + half, 1e-6);
+
+  // Days that all agree: exactly that value and no spread.
+  const MeasureSummary same = summariseValues(std::vector<double>(1000, 0.1));
+  EXPECT_EQ(same.mean, 0.1);
+  EXPECT_EQ(same.sd, 0.0);
+  EXPECT_EQ(same.low, 0.1);
+
+  const MeasureSummary one = summariseValues(std::vector<double>{3.0, kNaN});
+  EXPECT_EQ(one.days, 1);
+  EXPECT_EQ(one.mean, 3.0);
+  EXPECT_TRUE(std::isnan(one.sd) && std::isnan(one.low) && std::isnan(one.high));
+  EXPECT_TRUE(std::isnan(summariseValues(std::vector<double>{}).mean));
+}
+
+TEST(SeedRange, GoodAndBadRanges) {
+  std::uint64_t first = 0;
+  std::uint64_t last = 0;
+  std::string error;
+  ASSERT_TRUE(parseSeedRange("3..3", &first, &last, &error));
+  EXPECT_EQ(first, 3u);
+  EXPECT_EQ(last, 3u);
+  ASSERT_TRUE(parseSeedRange("0..9223372036854775807", &first, &last, &error) == false);
+  ASSERT_TRUE(parseSeedRange("9223372036854775800..9223372036854775807", &first, &last, &error));
+  EXPECT_EQ(last - first, 7u);
+
+  const struct {
+    const char* text;
+    const char* message;
+  } bad[] = {
+      {"", "option '--seeds' needs a range A..B of seeds from 0 to 2^63-1, not ''"},
+      {"7", "option '--seeds' needs a range A..B of seeds from 0 to 2^63-1, not '7'"},
+      {"1..", "option '--seeds' needs a range A..B of seeds from 0 to 2^63-1, not '1..'"},
+      {"..5", "option '--seeds' needs a range A..B of seeds from 0 to 2^63-1, not '..5'"},
+      {"1...5", "option '--seeds' needs a range A..B of seeds from 0 to 2^63-1, not '1...5'"},
+      {"-1..5", "option '--seeds' needs a range A..B of seeds from 0 to 2^63-1, not '-1..5'"},
+      {"1..+5", "option '--seeds' needs a range A..B of seeds from 0 to 2^63-1, not '1..+5'"},
+      {"a..b", "option '--seeds' needs a range A..B of seeds from 0 to 2^63-1, not 'a..b'"},
+      {"1..9223372036854775808",
+       "option '--seeds' needs a range A..B of seeds from 0 to 2^63-1, not "
+       "'1..9223372036854775808'"},
+      {"9..3", "the seed range 9..3 is empty: its first seed is above its last"},
+      {"0..10000000",
+       "the seed range 0..10000000 holds more than 10000000 days; split it (--plan, --merge)"},
+  };
+  for (const auto& c : bad) {
+    EXPECT_FALSE(parseSeedRange(c.text, &first, &last, &error)) << c.text;
+    EXPECT_EQ(error, c.message);
+  }
+}
+
+TEST(Rows, ReadBackBitForBit) {
+  SweepRow row;
+  row.seed = 9223372036854775807ULL;
+  for (std::size_t m = 0; m < kDayMeasureCount; ++m) {
+    row.base[m] = 1.0 / (3.0 + static_cast<double>(m)) * (m % 2 == 0 ? 1e-7 : 1e9);
+    row.compare[m] = -row.base[m];
+  }
+  row.base[kCvWorst] = kNaN;
+  for (bool paired : {false, true}) {
+    const std::string text = rowsHeader(paired) + formatRow(row, paired) + "# a comment\n\n";
+    std::vector<SweepRow> rows;
+    bool headerSeen = false;
+    bool readPaired = !paired;
+    std::string error;
+    ASSERT_TRUE(readRows(text, "f", &rows, &headerSeen, &readPaired, &error)) << error;
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(readPaired, paired);
+    EXPECT_EQ(rows[0].seed, row.seed);
+    EXPECT_EQ(std::memcmp(&rows[0].base[kHoldUps], &row.base[kHoldUps], sizeof(double) * 4), 0);
+    EXPECT_TRUE(std::isnan(rows[0].base[kCvWorst]));
+    EXPECT_EQ(formatRow(rows[0], paired), formatRow(row, paired));
+  }
+}
+
+TEST(Rows, BadRowsAndTheirMessages) {
+  const std::string header = rowsHeader(false);
+  const std::string good = "5\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12\n";
+  const struct {
+    std::string text;
+    const char* message;
+  } cases[] = {
+      {good, "f:1: a row before the header line"},
+      {"seed\thold_ups\n", "f:1: not the header of korvel-batch's rows"},
+      {header + "5\t1\t2\n", "f:2: a row needs 13 fields, not 3"},
+      {header + "x" + good.substr(1), "f:2: bad seed 'x'"},
+      {header + "9223372036854775808" + good.substr(1), "f:2: bad seed '9223372036854775808'"},
+      {header + "5\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\tinf\n", "f:2: bad number 'inf' in column 13"},
+      {header + "5\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t1e\n", "f:2: bad number '1e' in column 13"},
+      {header + good + rowsHeader(true), "f:3: the header differs from the first file's"},
+  };
+  for (const auto& c : cases) {
+    std::vector<SweepRow> rows;
+    bool headerSeen = false;
+    bool paired = false;
+    std::string error;
+    EXPECT_FALSE(readRows(c.text, "f", &rows, &headerSeen, &paired, &error)) << c.text;
+    EXPECT_EQ(error, c.message);
+  }
+}
+
+TEST(DayMeasures, LoadsHoldsAndLeftBehindFromPassengerFields) {
+  const std::string table =
+      "12.3\t6\tvehicle\t4\t line\t0\t stop\t7\t held\t1.5\t strategy\ttwo-sided\t\n"
+      "12.3\t1\tvehicle\t4\t line\t0\t stop\t7\t boarded\t3\t alighted\t0.5\t on board\t41\t "
+      "left behind\t2\t\n"
+      "13\t0\tvehicle\t4\t line\t0\t stop\t8\t boarded\t0\t alighted\t7\t on board\t41\t\n"
+      "13.5\t6\tvehicle\t4\t line\t0\t stop\t8\t held\t0.25\t strategy\tschedule\t\n"
+      "13.5\t1\tvehicle\t4\t line\t0\t stop\t8\t boarded\t0\t alighted\t7\t on board\t34\t "
+      "left behind\t5.5\t\n";
+  DayFigures f{};
+  std::string error;
+  ASSERT_TRUE(measureDay(table, builtInLinePositions(), {}, &f, &error)) << error;
+  EXPECT_EQ(f[kHoldUps], 0.0);
+  EXPECT_EQ(f[kControlHolds], 2.0);
+  EXPECT_EQ(f[kMinutesHeld], 1.75);
+  EXPECT_EQ(f[kMeanLoad], 37.5);  // over departures: 41 and 34
+  EXPECT_EQ(f[kLargestLoad], 41.0);
+  EXPECT_EQ(f[kLeftBehind], 7.5);
+  EXPECT_EQ(f[kEndOfDay], 13.5);
+  // One departure per stop: no headway, so no CV and no waits.
+  EXPECT_TRUE(std::isnan(f[kCvMean]) && std::isnan(f[kCvWorst]) &&
+              std::isnan(f[kExpectedWait]) && std::isnan(f[kBunchedShare]));
+
+  EXPECT_FALSE(measureDay("1\t9\tvehicle\n", builtInLinePositions(), {}, &f, &error));
+  EXPECT_EQ(error.rfind("1: ", 0), 0u) << error;
+}
+
+TEST(ProgressBar, Line) {
+  EXPECT_EQ(progressLine(0, 4), "korvel-batch [........................................] 0/4 days 0%");
+  EXPECT_EQ(progressLine(1, 4), "korvel-batch [##########..............................] 1/4 days 25%");
+  EXPECT_EQ(progressLine(4, 4), "korvel-batch [########################################] 4/4 days 100%");
+}
+
+}  // namespace
