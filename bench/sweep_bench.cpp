@@ -1,0 +1,86 @@
+// Days per second of korvel-batch's sweeps: one day and its measures on one
+// thread, and whole sweeps on 1 and on all threads (bench/README.md).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "batch/day_measures.h"
+#include "batch/sweep.h"
+#include "model/scenario.h"
+#include "scenario/scenario_reader.h"
+
+namespace {
+
+const Scenario& ring() {
+  static const Scenario scenario = [] {
+    Scenario read;
+    std::string error;
+    if (!readScenarioFile(KORVEL_SCENARIOS "/ring-bunching.toml", read, error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      std::exit(1);
+    }
+    return read;
+  }();
+  return scenario;
+}
+
+const Scenario& builtIn() {
+  static const Scenario scenario = builtInScenario();
+  return scenario;
+}
+
+const Scenario& scenarioOf(const benchmark::State& state) {
+  return state.range(0) == 0 ? builtIn() : ring();
+}
+
+// The parts of one day: the simulation with its table, then the measures.
+void BM_DayTable(benchmark::State& state) {
+  const Scenario& scenario = scenarioOf(state);
+  std::uint64_t seed = 1;
+  for (auto _ : state) benchmark::DoNotOptimize(runDay(scenario, seed++));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DayTable)->ArgName("ring")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_DayMeasures(benchmark::State& state) {
+  const Scenario& scenario = scenarioOf(state);
+  const std::string table = runDay(scenario, 1);
+  const LinePositions positions = sweepPositionsOf(scenario);
+  DayFigures figures{};
+  std::string error;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(measureDay(table, positions, {}, &figures, &error));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DayMeasures)->ArgName("ring")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A sweep of `days` days on `threads` threads, as korvel-batch --seeds
+// runs it (rows, no printing); items are days. Wall-clock time: the threads
+// run in parallel.
+void BM_Sweep(benchmark::State& state) {
+  SweepSetup setup;
+  setup.base = &scenarioOf(state);
+  setup.jobs = static_cast<int>(state.range(1));
+  const std::uint64_t days = state.range(0) == 0 ? 2000 : 200;
+  setup.firstSeed = 1;
+  setup.lastSeed = days;
+  std::vector<SweepRow> rows;
+  std::string error;
+  for (auto _ : state) {
+    if (!runSweep(setup, {}, &rows, &error)) state.SkipWithError(error.c_str());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(days));
+}
+BENCHMARK(BM_Sweep)
+    ->ArgNames({"ring", "threads"})
+    ->ArgsProduct({{0, 1}, {1, std::max(1u, std::thread::hardware_concurrency())}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
