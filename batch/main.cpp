@@ -6,6 +6,7 @@
 //
 // Exit status: 0 done, 1 an output could not be written, 2 bad options or
 // input.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -205,6 +206,10 @@ int sweep(const ScenarioChoice& choice, const SweepOptions& options) {
   setup.jobs = options.jobs > 0 ? options.jobs
                                 : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   setup.tablesDir = options.tablesDir;
+  // Every day builds and frees an event log of about 0.6 MB; kept mapped,
+  // its pages are not faulted in afresh each day (bench/README.md: about a
+  // tenth of a built-in day).
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
   SweepProgress progress;
   if (isatty(STDERR_FILENO)) {
     progress = [](std::uint64_t done, std::uint64_t total) { drawProgress(stderr, done, total); };

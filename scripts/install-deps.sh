@@ -13,6 +13,7 @@ packages=(
   clang libclang-rt-14-dev               # the fuzz target
   libzip-dev libcsv-dev                  # korvel-gtfs reads GTFS feeds
   libtomlplusplus-dev                    # scenario files
+  parallel                               # the sweep recipe's test (docs/experiments.md)
 )
 
 missing=()
