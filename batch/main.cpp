@@ -211,12 +211,17 @@ int sweep(const ScenarioChoice& choice, const SweepOptions& options) {
   // tenth of a built-in day).
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
   SweepProgress progress;
+  bool drawn = false;
   if (isatty(STDERR_FILENO)) {
-    progress = [](std::uint64_t done, std::uint64_t total) { drawProgress(stderr, done, total); };
+    progress = [&drawn](std::uint64_t done, std::uint64_t total) {
+      drawProgress(stderr, done, total);
+      drawn = true;
+    };
   }
   std::vector<SweepRow> rows;
   if (!runSweep(setup, progress, &rows, &error)) {
-    std::fprintf(stderr, "korvel-batch: %s\n", error.c_str());
+    // The message on a line of its own, not after the bar.
+    std::fprintf(stderr, "%skorvel-batch: %s\n", drawn ? "\n" : "", error.c_str());
     return 1;
   }
   return printRows(rows, setup.compare != nullptr, options.summaryFile);

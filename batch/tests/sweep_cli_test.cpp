@@ -309,4 +309,18 @@ TEST(SweepCli, UnwritableTableDirectoryLeavesNoRowsOrTables) {
   EXPECT_TRUE(scratch.names("days").empty());
 }
 
+TEST(SweepCli, TableThatFailsMidwayStopsTheSweep) {
+  Scratch scratch;
+  // Files of at most 1 KiB, and EFBIG instead of the signal: the first
+  // table cannot be written.
+  const Process run = shell(scratch, "trap '' XFSZ; ulimit -f 1; " + std::string(KORVEL_BATCH) +
+                                         " --scenario " + kRing + " --seeds 1..3 --jobs 1 --tables " +
+                                         scratch.file("days"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "korvel-batch: cannot write " + scratch.file("days/seed-1.tsv") +
+                         ": File too large\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_TRUE(scratch.names("days").empty());  // no temporary file left either
+}
+
 }  // namespace
