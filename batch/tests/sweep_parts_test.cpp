@@ -11,7 +11,9 @@
 #include "batch/progress_bar.h"
 #include "batch/summary.h"
 #include "batch/sweep_options.h"
+#include "batch/sweep.h"
 #include "batch/sweep_rows.h"
+#include "scenario/scenario_reader.h"
 #include "report/line_positions.h"
 
 namespace {
@@ -163,6 +165,47 @@ TEST(DayMeasures, LoadsHoldsAndLeftBehindFromPassengerFields) {
 
   EXPECT_FALSE(measureDay("1\t9\tvehicle\n", builtInLinePositions(), {}, &f, &error));
   EXPECT_EQ(error.rfind("1: ", 0), 0u) << error;
+}
+
+// In-process, so that a thread sanitizer build sees the threads at work.
+TEST(RunSweep, SameRowsOnOneAndThreeThreadsAndProgressUpToTheTotal) {
+  Scenario ring;
+  std::string error;
+  ASSERT_TRUE(readScenarioFile(KORVEL_SCENARIOS "/ring-bunching.toml", ring, error)) << error;
+  SweepSetup setup;
+  setup.base = &ring;
+  setup.compare = &ring;
+  setup.firstSeed = 40;
+  setup.lastSeed = 47;
+  std::vector<SweepRow> one;
+  setup.jobs = 1;
+  ASSERT_TRUE(runSweep(setup, {}, &one, &error)) << error;
+  std::vector<SweepRow> three;
+  setup.jobs = 3;
+  std::uint64_t lastDone = 0;
+  std::uint64_t calls = 0;
+  ASSERT_TRUE(runSweep(
+      setup,
+      [&](std::uint64_t done, std::uint64_t total) {
+        EXPECT_EQ(total, 8u);
+        EXPECT_GE(done, lastDone);
+        lastDone = done;
+        ++calls;
+      },
+      &three, &error))
+      << error;
+  EXPECT_EQ(lastDone, 8u);
+  EXPECT_GE(calls, 1u);
+  ASSERT_EQ(one.size(), 8u);
+  ASSERT_EQ(three.size(), 8u);
+  for (std::size_t i = 0; i < one.size(); ++i) {
+    EXPECT_EQ(one[i].seed, 40 + i);
+    EXPECT_EQ(formatRow(three[i], true), formatRow(one[i], true));
+  }
+  // Each row is its seed's day.
+  DayFigures day{};
+  ASSERT_TRUE(measureDay(runDay(ring, 45), sweepPositionsOf(ring), {}, &day, &error));
+  EXPECT_EQ(formatRow({45, day, day}, true), formatRow(three[5], true));
 }
 
 TEST(ProgressBar, Line) {
