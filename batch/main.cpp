@@ -15,6 +15,7 @@
 #include <cstring>
 #include <cctype>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -150,21 +151,44 @@ int printPlan(const std::string& program, const ScenarioChoice& choice,
   return writeOut(plan, "the plan");
 }
 
+// All of `file` ("-": standard input). False with the reason if it cannot
+// be read.
+bool readWhole(const std::string& file, std::string* text, std::string* reason) {
+  std::ifstream in;
+  errno = 0;
+  if (file != "-") {
+    in.open(file, std::ios::binary);
+    if (!in.is_open()) {
+      *reason = std::strerror(errno);
+      return false;
+    }
+  }
+  std::istream& from = file == "-" ? std::cin : in;
+  char buffer[1 << 16];
+  while (from.read(buffer, sizeof buffer) || from.gcount() > 0) {
+    text->append(buffer, static_cast<std::size_t>(from.gcount()));
+  }
+  if (from.bad()) {
+    *reason = errno != 0 ? std::strerror(errno) : "read error";
+    return false;
+  }
+  return true;
+}
+
 int merge(const SweepOptions& options) {
   std::vector<SweepRow> rows;
   bool headerSeen = false;
   bool paired = false;
   for (const std::string& file : options.mergeFiles) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    if (!in.is_open() || in.bad()) {
-      std::fprintf(stderr, "korvel-batch: cannot read %s: %s\n", file.c_str(),
-                   std::strerror(errno));
+    const std::string name = file == "-" ? "<stdin>" : file;
+    std::string text;
+    std::string reason;
+    if (!readWhole(file, &text, &reason)) {
+      std::fprintf(stderr, "korvel-batch: cannot read %s: %s\n", name.c_str(), reason.c_str());
       return 2;
     }
     std::string error;
-    if (!readRows(content.str(), file, &rows, &headerSeen, &paired, &error)) {
+    if (!readRows(text, name, &rows, &headerSeen, &paired, &error)) {
       std::fprintf(stderr, "korvel-batch: %s\n", error.c_str());
       return 2;
     }

@@ -49,8 +49,9 @@ const char* const kSweepOptionsUsage =
     "                    the paired differences (FILE minus the first)\n"
     "  --summary FILE    write the summary to FILE, not after the rows\n"
     "  --plan            print one command per seed instead of running them\n"
-    "  --merge FILE...   read the rows of such commands and print them in seed\n"
-    "                    order with their summary, as the sweep would\n";
+    "  --merge FILE...   read the rows of such commands (- for standard input)\n"
+    "                    and print them in seed order with their summary, as\n"
+    "                    the sweep would\n";
 
 bool parseSeedRange(const std::string& text, std::uint64_t* first, std::uint64_t* last,
                     std::string* error) {
@@ -121,7 +122,7 @@ SweepOptionMatch takeSweepOption(int argc, char** argv, int& i, SweepOptions& op
     options.merge = true;
     return SweepOptionMatch::Taken;
   }
-  if (options.merge && !argument.starts_with("-")) {
+  if (options.merge && (argument == "-" || !argument.starts_with("-"))) {
     options.mergeFiles.emplace_back(argument);
     return SweepOptionMatch::Taken;
   }

@@ -33,7 +33,8 @@ inline constexpr int kMostJobs = 1024;
 enum class SweepOptionMatch { NotMine, Taken, Bad };
 
 // Looks at argv[i]; takes it (and its value) if it is one of the options
-// above. After --merge, every argument that is no option is a row file.
+// above. After --merge, every argument that is no option is a row file
+// ("-": standard input).
 SweepOptionMatch takeSweepOption(int argc, char** argv, int& i, SweepOptions& options,
                                  std::string& error);
 

@@ -203,6 +203,11 @@ TEST(SweepCli, PlanRunByGnuParallelThenMergedEqualsTheSweep) {
   const Process merged = batch(scratch, "--merge " + scratch.file("rows.tsv"));
   ASSERT_EQ(merged.status, 0) << merged.err;
   EXPECT_EQ(merged.out, whole.out);
+  // Straight from the pipe.
+  EXPECT_EQ(shell(scratch, "parallel --will-cite --jobs 2 < " + scratch.file("plan.txt") + " | " +
+                               KORVEL_BATCH + " --merge -")
+                .out,
+            whole.out);
 
   // The Slurm recipe's shape: one file per task, merged; --summary apart.
   for (int task = 1; task <= 9; ++task) {
@@ -276,6 +281,8 @@ TEST(SweepCli, BadInputOneMessageAndNothingWritten) {
       {"--merge " + scratch.file("dup.tsv"), 2, "korvel-batch: seed 3 has more than one row"},
       {"--merge " + scratch.file("bad.toml"), 2, "korvel-batch: " + scratch.file("bad.toml") + ":1: a row before the header line"},
       {"--merge " + scratch.file("dup.tsv") + " --seeds 1..2", 2, "korvel-batch: option '--merge' takes row files and '--summary' only"},
+      {"--merge " + scratch.path, 2, "korvel-batch: cannot read " + scratch.path + ": Is a directory"},
+      {"--merge - < /dev/null", 2, "korvel-batch: the files given to '--merge' hold no rows"},
       {"--merge /dev/null", 2, "korvel-batch: the files given to '--merge' hold no rows"},
   };
   for (const auto& c : cases) {
