@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "batch/output_file.h"
+#include "batch/plan.h"
 #include "batch/progress_bar.h"
 #include "batch/sweep.h"
 #include "batch/sweep_options.h"
@@ -114,17 +115,6 @@ int printRows(const std::vector<SweepRow>& rows, bool paired, const std::string&
   return 0;
 }
 
-// A word as the shell reads it back unchanged.
-std::string shellQuoted(const std::string& word) {
-  const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("_./=:,+-@%", c) != nullptr;
-  });
-  if (plain) return word;
-  std::string quoted = "'";
-  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
 // One command per seed, each a sweep of that seed alone on one thread.
 int printPlan(const std::string& program, const ScenarioChoice& choice,
               const SweepOptions& options) {
@@ -137,18 +127,7 @@ int printPlan(const std::string& program, const ScenarioChoice& choice,
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
-  std::string common = shellQuoted(program);
-  if (!choice.file.empty()) common += " --scenario " + shellQuoted(choice.file);
-  std::string rest = " --jobs 1";
-  if (!options.compareFile.empty()) rest += " --compare " + shellQuoted(options.compareFile);
-  if (!options.tablesDir.empty()) rest += " --tables " + shellQuoted(options.tablesDir);
-  std::string plan;
-  for (std::uint64_t seed = options.firstSeed;; ++seed) {
-    plan += common + " --seeds " + std::to_string(seed) + ".." + std::to_string(seed) + rest +
-            "\n";
-    if (seed == options.lastSeed) break;
-  }
-  return writeOut(plan, "the plan");
+  return writeOut(planCommands(program, choice.file, options), "the plan");
 }
 
 // All of `file` ("-": standard input). False with the reason if it cannot

@@ -224,6 +224,19 @@ TEST(SweepCli, PlanRunByGnuParallelThenMergedEqualsTheSweep) {
   EXPECT_EQ(slurp(scratch.file("summary.txt")), whole.out.substr(summaryStart));
 }
 
+TEST(SweepCli, PlanOfAPathWithSpacesAndQuotes) {
+  Scratch scratch;
+  const std::string odd = scratch.file("it's a ring.toml");
+  std::filesystem::copy_file(kRing, odd);
+  const Process plan = batch(scratch, "--plan --seeds 5..6 --scenario \"" + odd + "\"");
+  ASSERT_EQ(plan.status, 0) << plan.err;
+  std::ofstream(scratch.file("plan.txt")) << plan.out;
+  const Process merged =
+      shell(scratch, "sh " + scratch.file("plan.txt") + " | " + KORVEL_BATCH + " --merge -");
+  ASSERT_EQ(merged.status, 0) << merged.err;
+  EXPECT_EQ(merged.out, batch(scratch, "--seeds 5..6 --scenario " + kRing).out);
+}
+
 TEST(SweepCli, ProgressBarOnATerminalOnly) {
   if (std::system("command -v script >/dev/null 2>&1") != 0) {
     GTEST_SKIP() << "script (util-linux) is not installed";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "batch/day_measures.h"
+#include "batch/plan.h"
 #include "batch/progress_bar.h"
 #include "batch/summary.h"
 #include "batch/sweep_options.h"
@@ -206,6 +207,19 @@ TEST(RunSweep, SameRowsOnOneAndThreeThreadsAndProgressUpToTheTotal) {
   DayFigures day{};
   ASSERT_TRUE(measureDay(runDay(ring, 45), sweepPositionsOf(ring), {}, &day, &error));
   EXPECT_EQ(formatRow({45, day, day}, true), formatRow(three[5], true));
+}
+
+TEST(Plan, CommandsTheShellReadsBack) {
+  EXPECT_EQ(shellQuoted("build/korvel-batch"), "build/korvel-batch");
+  EXPECT_EQ(shellQuoted("my runs/it's.toml"), "'my runs/it'\\''s.toml'");
+  EXPECT_EQ(shellQuoted(""), "''");
+  SweepOptions options;
+  options.firstSeed = 9223372036854775806ULL;
+  options.lastSeed = 9223372036854775807ULL;
+  options.tablesDir = "days";
+  EXPECT_EQ(planCommands("kb", "", options),
+            "kb --seeds 9223372036854775806..9223372036854775806 --jobs 1 --tables days\n"
+            "kb --seeds 9223372036854775807..9223372036854775807 --jobs 1 --tables days\n");
 }
 
 TEST(ProgressBar, Line) {

@@ -1,0 +1,17 @@
+// --plan: a sweep as one shell command per seed, for a scheduler (GNU
+// parallel, a Slurm job array) to run anywhere; --merge joins their rows.
+#pragma once
+
+#include <string>
+
+#include "batch/sweep_options.h"
+
+// `word` as the shell reads it back unchanged: as it is when it holds only
+// characters the shell leaves alone, else in single quotes.
+std::string shellQuoted(const std::string& word);
+
+// One line per seed of `options`' range: `program` with `scenarioFile`
+// (empty: the built-in day) and the seed alone, one thread, and the
+// options that shape its output (--compare, --tables).
+std::string planCommands(const std::string& program, const std::string& scenarioFile,
+                         const SweepOptions& options);
