@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <cctype>
 #include <fstream>
 #include <iostream>
 #include <sstream>
