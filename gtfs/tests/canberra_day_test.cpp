@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -41,6 +42,11 @@ Day monday() {
   EXPECT_TRUE(extractRoute(feed, "1", serial, &day.timetable, &error)) << error;
   std::ostringstream file;
   writeScenario(file, day.timetable, "canberra-light-rail.zip");
+  // scenarios/ keeps this day as korvel-gtfs writes it.
+  std::ifstream kept(std::string(KORVEL_SOURCE_DIR) + "/scenarios/canberra-route-1.toml");
+  std::ostringstream keptText;
+  keptText << kept.rdbuf();
+  EXPECT_EQ(keptText.str(), file.str());
   EXPECT_TRUE(readScenario(file.str(), "canberra.toml", day.scenario, error)) << error;
   Simulation simulation(day.scenario);
   simulation.initialise(day.scenario);
