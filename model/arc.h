@@ -17,6 +17,9 @@ struct Arc {
   int fromStop = -1;  // start stop index
   int toStop = -1;    // end stop index
   int position = -1;  // in a line's copy: its place in the line; -1 on network arcs
+  // In a line's copy: the minutes its vehicles take over it whatever their
+  // speed; 0 (always on network arcs): they run at their speed.
+  double runningMinutes = 0.0;
   double length = 0.0;  // view units
   LinePass* firstPass = nullptr;
   LinePass* lastPass = nullptr;

@@ -27,6 +27,15 @@ struct Line {
   double blue = 0.0;
   int visible = 1;  // 1 drawn, 0 hidden
   int kind = 1;     // only kind 1 registers on arcs, shows in the agenda, labels without "(S)"
+  // Minutes standing at each of its stops (arcCount + 1 of them); empty:
+  // the day's base dwell at every stop.
+  std::vector<double> dwellMinutes;
+
+  // The fixed part of a dwell at the stop at `position` in running order.
+  double baseDwellAt(int position, double dayBase) const {
+    if (position < 0 || static_cast<std::size_t>(position) >= dwellMinutes.size()) return dayBase;
+    return dwellMinutes[static_cast<std::size_t>(position)];
+  }
 
   // Sets index, number, colour and name; arcs, visible and kind keep theirs.
   void setAttributes(int index, int number, double red, double green,

@@ -34,11 +34,29 @@ struct ScenarioLine {
   double blue = 0.0;
   int kind = 1;            // only kind 1 registers on arcs and shows in the agenda
   std::vector<int> stops;  // running order; consecutive pairs are its arcs
+  // Optional timetable (empty: off). Minutes from leaving each stop to
+  // reaching the next, one per arc; they override the vehicles' speed there.
+  std::vector<double> runningMinutes;
+  // Minutes standing at each stop, one per stop; they replace dwellBase on
+  // this line (the random part is still added).
+  std::vector<double> dwellMinutes;
 };
 
 struct ScenarioVehicle {
   double speed = kFleetSpeed;  // km/h
   std::vector<int> rotation;   // lines of its tasks in order; empty: idle all day
+  // Optional (empty: off), one per task: the clock before which the task
+  // does not leave its first stop; the vehicle waits there. Non-decreasing.
+  std::vector<double> departures;
+};
+
+// A scheduled headway of one line over a period of the day. Nothing in a
+// run reads it; korvel-report measures against it.
+struct ScenarioHeadway {
+  int line = 0;
+  double from = 0.0;  // minutes; the period's first and last departures
+  double to = 0.0;
+  double minutes = 0.0;
 };
 
 struct Scenario {
@@ -50,6 +68,7 @@ struct Scenario {
   std::vector<ScenarioLine> lines;
   std::vector<ScenarioVehicle> vehicles;  // the whole fleet, idle vehicles too
   std::vector<DispatchWindow> dispatch;   // tested in this order every frame
+  std::vector<ScenarioHeadway> headways;  // by line, then time; may be empty
 };
 
 // The network's arcs, derived from the lines: one arc per directed pair of

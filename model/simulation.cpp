@@ -71,8 +71,14 @@ void Simulation::loadLines(const Scenario& scenario) {
     const ScenarioLine& line = scenario.lines[i];
     lines[i].setAttributes(i, line.route, line.red, line.green, line.blue, line.name);
     lines[i].kind = line.kind;
-    for (int a : network.lineArcs[i]) {
-      if (a < arcCount) lines[i].appendArc(arcs[a]);
+    lines[i].dwellMinutes = line.dwellMinutes;
+    const std::vector<int>& lineArcs = network.lineArcs[i];
+    for (std::size_t k = 0; k < lineArcs.size(); ++k) {
+      if (lineArcs[k] >= arcCount) continue;
+      lines[i].appendArc(arcs[lineArcs[k]]);
+      if (k < line.runningMinutes.size()) {
+        lines[i].arcs.back().runningMinutes = line.runningMinutes[k];
+      }
     }
   }
 }

@@ -120,20 +120,25 @@ struct Simulation {
 
   // --- Fleet and dispatch (vehicles/fleet.cpp) ---
   void setUpVehicles(const Scenario& scenario);
-  // Gives `vehicle` one more task on `line`; a vehicle outside the fleet is
-  // ignored.
-  void addTask(int vehicle, int line);
+  // Gives `vehicle` one more task on `line`, not to leave its first stop
+  // before `departure` (minutes); a vehicle outside the fleet is ignored.
+  void addTask(int vehicle, int line,
+               double departure = -std::numeric_limits<double>::infinity());
   // Vehicle by vehicle, each rotation in order: task ids follow that order.
   void assignTasks(const Scenario& scenario);
   // Activates the vehicles whose dispatch window holds the clock, and those
   // whose whole window the clock passed over since the previous dispatch.
   void dispatchVehicles();
   int activeVehicleCount() const;
+  // True while a dispatch window lies ahead of the clock (its end after it)
+  // whose vehicle has tasks: the run must wait for it.
+  bool dispatchAhead() const;
 
   // --- One frame of simulation work (vehicles/frame.cpp) ---
   // Dispatch, one step of every vehicle in index order, the switch to
   // closing mode at the end of the day. Returns true iff the run is over:
-  // the clock has started and no vehicle is in service any more.
+  // the clock has started, no vehicle is in service any more and no
+  // dispatch window is ahead.
   bool runFrame();
   // The frames of a run without a window: one at the current clock, then
   // one after every advance of the clock by kClockStep, until runFrame

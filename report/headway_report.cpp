@@ -182,7 +182,21 @@ void printHeadwayTsv(std::ostream& out, const std::vector<StopHeadways>& stops,
 void printMeasureNotes(std::ostream& out, const LineMeasureSettings& settings) {
   char text[200];
   const double percent = 100 * settings.bunchedFraction;
-  if (settings.scheduled.minutes > 0) {
+  if (!settings.scheduled.periods.empty()) {
+    out << "Measures: scheduled headway: the timetable's periods by line, weighted by length (";
+    // Lines without periods are measured as without a timetable.
+    const char* separator = "";
+    for (std::size_t line = 0; line < settings.scheduled.byLine.size(); ++line) {
+      if (!(settings.scheduled.byLine[line] > 0)) continue;
+      std::snprintf(text, sizeof text, "%sline %zu %.2f min", separator, line,
+                    settings.scheduled.byLine[line]);
+      out << text;
+      separator = ", ";
+    }
+    std::snprintf(text, sizeof text,
+                  "); bunched: below %g%% of it; class: headway adherence by CV against it\n",
+                  percent);
+  } else if (settings.scheduled.minutes > 0) {
     std::snprintf(text, sizeof text,
                   "Measures: scheduled headway %g min; bunched: below %g%% of it "
                   "(%g min); class: headway adherence by CV against it\n",
@@ -195,6 +209,33 @@ void printMeasureNotes(std::ostream& out, const LineMeasureSettings& settings) {
                   percent);
   }
   out << text;
+}
+
+namespace {
+
+// Minutes of the service day as h:mm; past midnight the hours go on (25:10).
+std::string clockOf(double minutes) {
+  const long whole = std::lround(minutes);
+  char text[32];
+  std::snprintf(text, sizeof text, "%ld:%02ld", whole / 60, whole % 60);
+  return text;
+}
+
+}  // namespace
+
+void printPeriodTable(std::ostream& out, const std::vector<PeriodHeadways>& periods) {
+  char text[160];
+  std::snprintf(text, sizeof text, "%4s  %6s  %6s  %9s  %8s  %8s\n", "line", "from", "to",
+                "scheduled", "measured", "headways");
+  out << text;
+  for (const PeriodHeadways& figures : periods) {
+    const ScheduledPeriod& period = figures.period;
+    std::snprintf(text, sizeof text, "%4d  %6s  %6s  %9.2f  %8s  %8lld\n", period.line,
+                  clockOf(period.from).c_str(), clockOf(period.to).c_str(), period.minutes,
+                  figure(figures.headways > 0, "%.2f", figures.meanMinutes).c_str(),
+                  static_cast<long long>(figures.headways));
+    out << text;
+  }
 }
 
 void printSummary(std::ostream& out, const ReportSummary& summary,

@@ -74,6 +74,11 @@ void printHeadwayTsv(std::ostream& out, const std::vector<StopHeadways>& stops,
 // threshold were.
 void printMeasureNotes(std::ostream& out, const LineMeasureSettings& settings);
 
+// With a timetable's periods: a header line and one row per period, its
+// line, first and last departure (h:mm), scheduled headway, and the mean
+// headway and number of headways the table shows at the line's first stop.
+void printPeriodTable(std::ostream& out, const std::vector<PeriodHeadways>& periods);
+
 // "Summary: ..." on one line.
 void printSummary(std::ostream& out, const ReportSummary& summary,
                   const LinePositions& network);

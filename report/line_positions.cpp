@@ -1,5 +1,6 @@
 #include "report/line_positions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -22,6 +23,28 @@ std::vector<int> stopsInOrder(const Line& line) {
   stops.push_back(line.arcs.front().fromStop);
   for (const Arc& arc : line.arcs) stops.push_back(arc.toStop);
   return stops;
+}
+
+// Km along the axis of the point of `axis` nearest to (x, y), in view
+// units: a stop of another line that line 0 does not serve (the platform
+// across the street) takes the place of its nearest point on line 0.
+double kmOfNearestPoint(const Line& axis, double x, double y, double factor) {
+  double bestDistance = std::numeric_limits<double>::infinity();
+  double bestKm = std::numeric_limits<double>::quiet_NaN();
+  double km = 0.0;
+  for (const Arc& arc : axis.arcs) {
+    const double dx = arc.x2 - arc.x1, dy = arc.y2 - arc.y1;
+    const double squared = dx * dx + dy * dy;
+    double along = squared > 0 ? ((x - arc.x1) * dx + (y - arc.y1) * dy) / squared : 0.0;
+    along = std::clamp(along, 0.0, 1.0);
+    const double distance = std::hypot(arc.x1 + along * dx - x, arc.y1 + along * dy - y);
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      bestKm = km + along * arc.length * factor;
+    }
+    km += arc.length * factor;
+  }
+  return bestKm;
 }
 
 }  // namespace
@@ -55,6 +78,16 @@ LinePositions linePositionsOf(const Simulation& simulation) {
     positions.stopKm[arc.toStop] = km;
   }
   positions.lengthKm = km;
+  for (const std::vector<int>& stops : positions.lineStops) {
+    for (const int stop : stops) {
+      if (stop < 0 || stop >= static_cast<int>(positions.stopKm.size()) ||
+          !std::isnan(positions.stopKm[stop])) {
+        continue;
+      }
+      positions.stopKm[stop] = kmOfNearestPoint(axis, simulation.stops[stop].viewX,
+                                                simulation.stops[stop].viewY, factor);
+    }
+  }
   return positions;
 }
 

@@ -3,7 +3,8 @@
 //
 // The axis follows the first line (line 0, outbound) from its first stop at
 // 0 km; the stops of every other line take their places on the same axis, so
-// an inbound run goes back down it.
+// an inbound run goes back down it. A stop that line 0 does not serve (the
+// other direction's platform) lies at the nearest point of line 0.
 //
 // Unit: the vehicles' own kilometres. Each arc's view length is converted
 // back with the factor the movement step uses to turn km into view units,

@@ -100,12 +100,18 @@ int readFigures(const std::string& input, const LinePositions& network,
   return 0;
 }
 
-// The scheduled headway and the bunching threshold. A scenario's dispatch
-// headways, once scenarios are read (--scenario), go to
-// settings.scheduled.byLine, one per line; --headway stays for every line.
-LineMeasureSettings measureSettingsOf(const ReportOptions& options) {
+// The scheduled headway and the bunching threshold. A scenario's timetable
+// headways ([[headways]]) go to settings.scheduled, one per line; --headway
+// stays for the lines without any.
+LineMeasureSettings measureSettingsOf(const ReportOptions& options,
+                                      const std::vector<ScheduledPeriod>& periods,
+                                      int lineCount) {
   LineMeasureSettings settings;
   settings.scheduled.minutes = options.scheduledHeadway;
+  if (!periods.empty()) {
+    settings.scheduled.periods = periods;
+    settings.scheduled.byLine = headwaysByLineOf(periods, lineCount);
+  }
   settings.bunchedFraction = options.bunchedFraction;
   return settings;
 }
@@ -126,6 +132,7 @@ int main(int argc, char** argv) {
 
   // Every table is read and checked before anything is written or printed.
   LinePositions network;
+  std::vector<ScheduledPeriod> periods;
   if (options.scenarioFile.empty()) {
     network = builtInLinePositions();
   } else {
@@ -137,6 +144,9 @@ int main(int argc, char** argv) {
     Simulation simulation(scenario);
     simulation.initialise(scenario);
     network = linePositionsOf(simulation);
+    for (const ScenarioHeadway& headway : scenario.headways) {
+      periods.push_back({headway.line, headway.from, headway.to, headway.minutes});
+    }
   }
   const bool several = options.inputs.size() > 1;
   const bool drawing = !options.outputPrefix.empty();
@@ -158,7 +168,8 @@ int main(int argc, char** argv) {
   }
   if (tables.empty()) return 0;
 
-  const LineMeasureSettings settings = measureSettingsOf(options);
+  const LineMeasureSettings settings =
+      measureSettingsOf(options, periods, lineCountOf(network));
   std::vector<LineMeasures> measures;
   for (const TableFigures& table : tables) {
     measures.push_back(measureLine(table.stops, lineCountOf(network), settings));
@@ -187,6 +198,11 @@ int main(int argc, char** argv) {
       printHeadwayTable(std::cout, tables[i].stops, measures[i], network);
       std::cout << '\n';
       printMeasureNotes(std::cout, settings);
+      if (!periods.empty()) {
+        std::cout << '\n';
+        printPeriodTable(std::cout, measurePeriods(tables[i].stops, periods));
+        std::cout << '\n';
+      }
       printSummary(std::cout,
                    finishSummary(tables[i].counter, tables[i].runs, tables[i].stops),
                    network);

@@ -193,6 +193,25 @@ int reference(const toml::node& node, std::string_view noun, int count) {
   return static_cast<int>(i->get());
 }
 
+// An array of numbers, each checked by numberIn; `count` of them, where
+// `count` says what they belong to ("one per arc of line 0: 13").
+std::vector<double> numbersIn(const toml::node& node, std::string_view key, std::size_t count,
+                              const std::string& countReason, double low, double high,
+                              const char* range) {
+  const auto* array = node.as_array();
+  if (array == nullptr) {
+    fail(node, "'" + std::string(key) + "' must be an array of numbers, not " +
+                   typeName(node));
+  }
+  if (array->size() != count) {
+    fail(node, "'" + std::string(key) + "' has " + std::to_string(array->size()) +
+                   " numbers, not " + std::to_string(count) + " (" + countReason + ")");
+  }
+  std::vector<double> values;
+  for (const toml::node& value : *array) values.push_back(numberIn(value, key, low, high, range));
+  return values;
+}
+
 constexpr double kMaxKm = 10000.0;
 constexpr double kMaxDayEnd = 100000.0;
 constexpr double kMaxDwell = 1440.0;
@@ -318,7 +337,10 @@ void readLines(const toml::table& root, Scenario& scenario, const ScenarioLimits
   const int stopCount = static_cast<int>(scenario.stops.size());
   const std::string where = "a [[lines]] entry";
   for (const toml::node& entry : entries) {
-    checkKeys(*entry.as_table(), {"number", "route", "name", "colour", "kind", "stops"}, where);
+    checkKeys(*entry.as_table(),
+              {"number", "route", "name", "colour", "kind", "stops", "running_minutes",
+               "dwell_minutes"},
+              where);
   }
   const std::vector<const toml::table*> byNumber = numbered(entries, "line", count, where);
   scenario.lines.resize(static_cast<std::size_t>(count));
@@ -354,6 +376,18 @@ void readLines(const toml::table& root, Scenario& scenario, const ScenarioLimits
       }
       line.stops.push_back(s);
     }
+    const std::size_t stopsOnLine = line.stops.size();
+    if (const toml::node* running = table.get("running_minutes")) {
+      line.runningMinutes = numbersIn(
+          *running, "running_minutes", stopsOnLine - 1,
+          "one per arc of line " + std::to_string(i), std::nextafter(0.0, 1.0), kMaxDwell,
+          "above 0 and at most 1440 minutes");
+    }
+    if (const toml::node* dwell = table.get("dwell_minutes")) {
+      line.dwellMinutes = numbersIn(*dwell, "dwell_minutes", stopsOnLine,
+                                    "one per stop of line " + std::to_string(i), 0, kMaxDwell,
+                                    "from 0 to 1440 minutes");
+    }
   }
 }
 
@@ -374,7 +408,7 @@ void readFleet(const toml::table& root, Scenario& scenario, const ScenarioLimits
   const int count = fleetSize >= 0 ? fleetSize : listed;
   const std::string where = "a [[vehicles]] entry";
   for (const toml::node& entry : entries) {
-    checkKeys(*entry.as_table(), {"number", "speed", "rotation"}, where);
+    checkKeys(*entry.as_table(), {"number", "speed", "rotation", "departures"}, where);
   }
   const std::vector<const toml::table*> byNumber = numbered(entries, "vehicle", count, where);
   const int lineCount = static_cast<int>(scenario.lines.size());
@@ -404,6 +438,20 @@ void readFleet(const toml::table& root, Scenario& scenario, const ScenarioLimits
     for (const toml::node& line : *rotation) {
       vehicle.rotation.push_back(reference(line, "line", lineCount));
     }
+    if (const toml::node* departures = table->get("departures")) {
+      vehicle.departures = numbersIn(*departures, "departures", vehicle.rotation.size(),
+                                     "one per task of vehicle " + std::to_string(v),
+                                     -kMaxDayEnd, kMaxDayEnd,
+                                     "from -100000 to 100000 minutes");
+      const toml::array& given = *departures->as_array();
+      for (std::size_t t = 1; t < vehicle.departures.size(); ++t) {
+        if (vehicle.departures[t] < vehicle.departures[t - 1]) {
+          fail(given[t], "the departures of vehicle " + std::to_string(v) +
+                             " go back in time: " + shown(vehicle.departures[t]) + " after " +
+                             shown(vehicle.departures[t - 1]));
+        }
+      }
+    }
   }
 }
 
@@ -428,6 +476,33 @@ void readDispatch(const toml::table& root, Scenario& scenario, const ScenarioLim
     }
     window.vehicle = reference(required(table, "vehicle", name), "vehicle", fleet);
     scenario.dispatch.push_back(window);
+  }
+}
+
+void readHeadways(const toml::table& root, Scenario& scenario, const ScenarioLimits& limits) {
+  const toml::node* node = root.get("headways");
+  if (node == nullptr) return;
+  const toml::array& entries = entriesOf(*node, "headways", limits.maxHeadways);
+  const int lineCount = static_cast<int>(scenario.lines.size());
+  const std::string name = "a [[headways]] entry";
+  for (const toml::node& entry : entries) {
+    const toml::table& table = *entry.as_table();
+    checkKeys(table, {"line", "from", "to", "minutes"}, name);
+    ScenarioHeadway headway;
+    headway.line = reference(required(table, "line", name), "line", lineCount);
+    const toml::node& from = required(table, "from", name);
+    headway.from = numberIn(from, "from", -kMaxDayEnd, kMaxDayEnd,
+                            "from -100000 to 100000 minutes");
+    headway.to = numberIn(required(table, "to", name), "to", -kMaxDayEnd, kMaxDayEnd,
+                          "from -100000 to 100000 minutes");
+    if (headway.from > headway.to) {
+      fail(from, "the period starts at " + shown(headway.from) + ", after its end at " +
+                     shown(headway.to));
+    }
+    headway.minutes = numberIn(required(table, "minutes", name), "minutes",
+                               std::nextafter(0.0, 1.0), kMaxDwell,
+                               "above 0 and at most 1440 minutes");
+    scenario.headways.push_back(headway);
   }
 }
 
@@ -510,7 +585,8 @@ bool readScenario(std::string_view text, const std::string& fileName, Scenario& 
   try {
     rejectStrayNonAscii(text);
     const toml::table root = toml::parse(text, fileName);
-    checkKeys(root, {"day", "dwell", "fleet", "stops", "lines", "vehicles", "dispatch"},
+    checkKeys(root,
+              {"day", "dwell", "fleet", "stops", "lines", "vehicles", "dispatch", "headways"},
               "the file");
     Scenario read;
     readDay(root, read);
@@ -519,6 +595,7 @@ bool readScenario(std::string_view text, const std::string& fileName, Scenario& 
     readLines(root, read, limits);
     readFleet(root, read, limits);
     readDispatch(root, read, limits);
+    readHeadways(root, read, limits);
     scenario = std::move(read);
     return true;
   } catch (const toml::parse_error& bad) {

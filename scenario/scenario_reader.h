@@ -21,6 +21,7 @@ struct ScenarioLimits {
   int maxStopsPerLine = 100000;
   int maxTasksPerVehicle = 100000;
   int maxDispatchWindows = 100000;
+  int maxHeadways = 100000;
   // Said after "more than N lines" when maxLines is exceeded; may be empty.
   std::string lineLimitReason;
 };

@@ -43,6 +43,15 @@ std::string numbers(const std::vector<int>& values) {
   return out + "]";
 }
 
+std::string numbers(const std::vector<double>& values) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += number(values[i]);
+  }
+  return out + "]";
+}
+
 }  // namespace
 
 std::string writeScenario(const Scenario& scenario) {
@@ -70,16 +79,26 @@ std::string writeScenario(const Scenario& scenario) {
            number(line.red) + ", " + number(line.green) + ", " + number(line.blue) + "]\n";
     if (line.kind != ScenarioLine{}.kind) out += "kind = " + std::to_string(line.kind) + "\n";
     out += "stops = " + numbers(line.stops) + "\n";
+    if (!line.runningMinutes.empty()) {
+      out += "running_minutes = " + numbers(line.runningMinutes) + "\n";
+    }
+    if (!line.dwellMinutes.empty()) out += "dwell_minutes = " + numbers(line.dwellMinutes) + "\n";
   }
   for (std::size_t v = 0; v < scenario.vehicles.size(); ++v) {
     const ScenarioVehicle& vehicle = scenario.vehicles[v];
     if (vehicle.rotation.empty()) continue;  // idle: the fleet's size keeps it
     out += "\n[[vehicles]]\nnumber = " + std::to_string(v) + "\nspeed = " +
            number(vehicle.speed) + "\nrotation = " + numbers(vehicle.rotation) + "\n";
+    if (!vehicle.departures.empty()) out += "departures = " + numbers(vehicle.departures) + "\n";
   }
   for (const DispatchWindow& window : scenario.dispatch) {
     out += "\n[[dispatch]]\nfrom = " + number(window.from) + "\nto = " + number(window.until) +
            "\nvehicle = " + std::to_string(window.vehicle) + "\n";
+  }
+  for (const ScenarioHeadway& headway : scenario.headways) {
+    out += "\n[[headways]]\nline = " + std::to_string(headway.line) + "\nfrom = " +
+           number(headway.from) + "\nto = " + number(headway.to) + "\nminutes = " +
+           number(headway.minutes) + "\n";
   }
   return out;
 }

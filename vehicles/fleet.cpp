@@ -41,19 +41,27 @@ void Simulation::setUpVehicles(const Scenario& scenario) {
   for (int i = 0; i < fleet; ++i) vehicles[i].setUp(i, scenario.vehicles[i].speed, *this);
 }
 
-void Simulation::addTask(int vehicle, int line) {
+void Simulation::addTask(int vehicle, int line, double departure) {
   if (vehicle < 0 || vehicle >= vehicleCount) return;
   if (vehicles[vehicle].tasks == nullptr) return;  // never set up
   Task& task = taskArena.emplace_back();
   task.id = nextTaskId++;
   task.line = line;
+  task.departure = departure;
   vehicles[vehicle].tasks->append(&task);
 }
 
 void Simulation::assignTasks(const Scenario& scenario) {
   const int fleet = static_cast<int>(scenario.vehicles.size());
   for (int v = 0; v < fleet; ++v) {
-    for (int line : scenario.vehicles[v].rotation) addTask(v, line);
+    const ScenarioVehicle& vehicle = scenario.vehicles[v];
+    for (std::size_t t = 0; t < vehicle.rotation.size(); ++t) {
+      if (t < vehicle.departures.size()) {
+        addTask(v, vehicle.rotation[t], vehicle.departures[t]);
+      } else {
+        addTask(v, vehicle.rotation[t]);
+      }
+    }
   }
 }
 
@@ -70,6 +78,15 @@ void Simulation::dispatchVehicles() {
     if (open || passedOver) vehicles[window.vehicle].activate(*this);
   }
   lastDispatchTime = time;
+}
+
+bool Simulation::dispatchAhead() const {
+  for (const DispatchWindow& window : dispatchWindows) {
+    if (window.vehicle < 0 || window.vehicle >= vehicleCount || !(window.until > time)) continue;
+    const TaskList* tasks = vehicles[window.vehicle].tasks;
+    if (tasks != nullptr && tasks->first != nullptr) return true;
+  }
+  return false;
 }
 
 int Simulation::activeVehicleCount() const {

@@ -7,7 +7,9 @@ bool Simulation::runFrame() {
   // Later vehicles see the new state of those stepped before them.
   for (Vehicle& vehicle : vehicles) vehicle.step(*this);
   if (time >= dayEnd) closing = 1;
-  return time > 0 && vehicleCount > 0 && activeVehicleCount() == 0;
+  // A day whose first window opens later than the first step must not end
+  // before it; the windows end, so every day does.
+  return time > 0 && vehicleCount > 0 && activeVehicleCount() == 0 && !dispatchAhead();
 }
 
 void Simulation::runToEnd() {

@@ -18,7 +18,20 @@ void Vehicle::step(Simulation& simulation) {
   simulation.occupancy.update(*this);
 }
 
+// A task's departure, brought half a step early: the clock is a running sum
+// of 0.1 steps and drifts off exact values, and the step nearest the time
+// should be the one that leaves.
+static bool departureAhead(const Task* task, const Simulation& simulation) {
+  return task != nullptr && simulation.time < task->departure - kStepMinutes / 2;
+}
+
 void Vehicle::stepInService(Simulation& simulation) {
+  // A vehicle put into service before its first task's departure stands at
+  // the first stop until then.
+  if (dwelling == 0 && progress == 0 && arc.position == 0 &&
+      departureAhead(tasks != nullptr ? tasks->current : nullptr, simulation)) {
+    return;
+  }
   if (dwelling == 1) {
     const double left = dwellLeft - kStepMinutes;
     if (left > 0) {
@@ -49,6 +62,11 @@ bool Vehicle::depart(Simulation& simulation) {
       active = 0;
       return false;
     }
+    if (departureAhead(nextTask, simulation)) {
+      // Its timetable lets it leave later: it stands on at the terminal.
+      dwelling = 1;
+      return false;
+    }
     tasks->current = nextTask;
     arc = simulation.lines[nextTask->line].arcs[0];
     line = nextTask->line;
@@ -62,12 +80,20 @@ bool Vehicle::depart(Simulation& simulation) {
 }
 
 void Vehicle::move(Simulation& simulation) {
-  const double stepKm = stepLengthKm(speed);
+  double stepKm = stepLengthKm(speed);
   // The x extent of the widened box converts km to view units; the aspect
   // factors of the view mapping do not enter. Stops that all share one x
   // leave no x extent: the y extent, which then spans the view, stands in.
   const double extent = kmToViewExtent(simulation);
-  const double viewStep = extent > 0 ? 2 * stepKm / extent : 0.0;
+  double viewStep = extent > 0 ? 2 * stepKm / extent : 0.0;
+  if (arc.runningMinutes > 0) {
+    // An arc with a running time is crossed in that many steps whatever the
+    // conversion (the step that leaves counted, the one that arrives too);
+    // its km follow from the same conversion backwards. A billionth more,
+    // so that rounding in the summed progress never costs a whole step.
+    viewStep = arc.length * kStepMinutes / arc.runningMinutes * (1 + 1e-9);
+    stepKm = extent > 0 ? viewStep * extent / 2 : 0.0;
+  }
   const double dx = arc.x2 - arc.x1;
   const double dy = arc.y2 - arc.y1;
   const double len = arc.length;
@@ -103,7 +129,7 @@ void Vehicle::move(Simulation& simulation) {
   }
   progress = 1;
   dwelling = 1;
-  dwellLeft = simulation.dwellBase;
+  dwellLeft = simulation.lines[line].baseDwellAt(arc.position + 1, simulation.dwellBase);
   if (simulation.dwellSpread != 0) {
     const auto draw = static_cast<int>(simulation.dwellStream.below(1001));
     dwellLeft += simulation.dwellSpread * 2 * draw / 1000.0;

@@ -52,7 +52,8 @@ struct Vehicle {
  private:
   // step() for a vehicle in service, before its occupancy is updated.
   void stepInService(Simulation& simulation);
-  // The end-of-dwell part of step(); returns false if the vehicle left service.
+  // The end-of-dwell part of step(); returns false if the vehicle left
+  // service or stands on at a terminal until its next task's departure.
   bool depart(Simulation& simulation);
   void move(Simulation& simulation);
 };

@@ -260,10 +260,19 @@ TEST_F(FrameCycleTest, ClosingModeTitleShowsOneFrameLate) {
 TEST_F(FrameCycleTest, RunIsOverOnceNobodyIsInServiceAfterTheClockStarted) {
   frame();
   for (Vehicle& vehicle : simulation.vehicles) vehicle.active = 0;
-  simulation.time = 1.0;  // past the first dispatch window
+  simulation.time = 21.0;  // past every dispatch window: none is ahead to wait for
+  simulation.lastDispatchTime = 20.9;  // as after a frame at every step: none passed over
   settings.redrawNeeded = 1;
   EXPECT_EQ(frame(), FrameOutcome::RunOver);
   EXPECT_EQ(fake::state().calls.back(), "glFlush") << "the frame is drawn to the end";
+}
+
+TEST_F(FrameCycleTest, RunWaitsForADispatchWindowAhead) {
+  frame();
+  for (Vehicle& vehicle : simulation.vehicles) vehicle.active = 0;
+  simulation.time = 1.0;  // vehicles 1 and 2 are still to come at 10 and 20
+  settings.redrawNeeded = 1;
+  EXPECT_EQ(frame(), FrameOutcome::Drawn);
 }
 
 TEST_F(FrameCycleTest, WithoutVehiclesTheRunNeverEnds) {

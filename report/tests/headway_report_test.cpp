@@ -87,7 +87,7 @@ TEST(HeadwayReportMeasuresTest, AgainstTheMeanOrAScheduledHeadway) {
        "   0  outbound     1           4         10.00   0.735         1.00       7.70         2.70    33.3%      E",
        "Measures: scheduled headway: each stop's mean; bunched: below 25% of it; "
        "class: headway adherence by CV\n"},
-      {{{16, {}}, 0.9},
+      {{{16, {}, {}}, 0.9},
        "   0  outbound     1           4         10.00   0.735         1.00       7.70        -0.30    66.7%      D",
        "Measures: scheduled headway 16 min; bunched: below 90% of it (14.4 min); "
        "class: headway adherence by CV against it\n"},
@@ -154,4 +154,41 @@ TEST_F(HeadwayReportTest, SummaryCountsHoldUpsAndNamesTheWorstStop) {
   EXPECT_EQ(together.str(),
             "Summary: 2 events, 2 vehicles, 2 runs; 0 hold-ups (0 at stops); "
             "worst stop: none (every stop's departures are at one time)\n");
+}
+
+// A timetable whose headway changes: one H per line, the periods weighted
+// by length, so that H / 2 is the timetable's own expected wait (90 minutes
+// at 15 and 90 at 5: sum h^2 / (2 sum h) = (6 * 225 + 18 * 25) / 360 = 5).
+// Each period's row sets the first stop's headways within it beside it.
+TEST(HeadwayReportPeriodsTest, OneHeadwayPerLineAndEachPeriodMeasured) {
+  const std::vector<ScheduledPeriod> periods = {{0, 360, 450, 15}, {0, 450, 540, 5},
+                                                {1, 400, 400, 20}};
+  const std::vector<double> byLine = headwaysByLineOf(periods, 3);
+  ASSERT_EQ(byLine.size(), 3u);
+  EXPECT_DOUBLE_EQ(byLine[0], 10.0);
+  EXPECT_DOUBLE_EQ(byLine[1], 20.0);  // a period of length 0 weighs as one headway
+  EXPECT_EQ(byLine[2], 0.0);
+
+  StopHeadways first{0, 0, {}, {}};
+  for (double t = 360; t < 450; t += 15) first.departures.push_back(t);
+  // The clock's steps leave departures a little off the timetable's minutes.
+  for (double t = 450; t <= 540; t += 5) first.departures.push_back(t - 0.00001);
+  StopHeadways second{0, 1, {0, 100}, {}};  // not the first stop: not read
+  std::ostringstream out;
+  printPeriodTable(out, measurePeriods({first, second}, periods));
+  EXPECT_EQ(out.str(),
+            "line    from      to  scheduled  measured  headways\n"
+            "   0    6:00    7:30      15.00     15.00         6\n"
+            "   0    7:30    9:00       5.00      5.00        18\n"
+            "   1    6:40    6:40      20.00         -         0\n");
+
+  LineMeasureSettings settings;
+  settings.scheduled.periods = periods;
+  settings.scheduled.byLine = byLine;
+  std::ostringstream notes;
+  printMeasureNotes(notes, settings);
+  EXPECT_EQ(notes.str(),
+            "Measures: scheduled headway: the timetable's periods by line, weighted by length "
+            "(line 0 10.00 min, line 1 20.00 min); bunched: below 25% of it; "
+            "class: headway adherence by CV against it\n");
 }

@@ -89,6 +89,42 @@ TEST(ScenarioFileTest, RingReadsBackAsWrittenAndLatLonProjects) {
   EXPECT_EQ(again.lines[0].name, named.lines[0].name);
 }
 
+// A timetabled day on two stops 1 km apart, out and back. The vehicle is
+// put into service at 29.5, half an hour before its first departure; the
+// run must not end before that (no vehicle is in service until then).
+// Out: 2 minutes whatever the speed, a dwell of 0 at the end. Back: the
+// speed's 2.4 minutes and the day's 0.75 dwell. Between, it stands at the
+// terminal until 40.
+constexpr const char* kTimetabled =
+    "[[stops]]\nnumber = 0\nx = 0.0\ny = 0.0\n"
+    "[[stops]]\nnumber = 1\nx = 1.0\ny = 0.0\n"
+    "[[lines]]\nnumber = 0\nname = \"out\"\ncolour = [1, 1, 0]\nstops = [0, 1]\n"
+    "running_minutes = [2.0]\ndwell_minutes = [0.0, 0.0]\n"
+    "[[lines]]\nnumber = 1\nname = \"back\"\ncolour = [1, 0, 0]\nstops = [1, 0]\n"
+    "[[vehicles]]\nnumber = 0\nspeed = 25.0\nrotation = [0, 1]\ndepartures = [30.0, 40.0]\n"
+    "[[dispatch]]\nfrom = 29.5\nto = 29.55\nvehicle = 0\n"
+    "[[headways]]\nline = 0\nfrom = 30.0\nto = 30.0\nminutes = 10.0\n";
+
+TEST(ScenarioFileTest, TimetabledDayKeepsItsTimesAndReadsBackAsWritten) {
+  Scenario day;
+  std::string error;
+  ASSERT_TRUE(readScenario(kTimetabled, "timetabled.toml", day, error)) << error;
+  const std::string written = writeScenario(day);
+  Scenario again;
+  ASSERT_TRUE(readScenario(written, "again.toml", again, error)) << error;
+  EXPECT_EQ(writeScenario(again), written);
+  ASSERT_EQ(again.headways.size(), 1u);
+  EXPECT_EQ(again.headways[0].minutes, 10.0);
+  // The arrival is stamped with the clock of the step that reaches the
+  // stop: 2 minutes of steps from 30.0 end with the one at 31.9.
+  EXPECT_EQ(tableOf(again),
+            "29.5\t2\tvehicle\t0\t activated on line 0\t at stop 0\t\n"
+            "31.9\t0\tvehicle\t0\t line\t0\t stop\t1\t\n"
+            "40\t1\tvehicle\t0\t line\t1\t stop\t1\t\n"
+            "42.3\t0\tvehicle\t0\t line\t1\t stop\t0\t\n"
+            "43.1\t3\tvehicle\t0\t no new task\t at end of line 1\t deactivated at stop 0\t\n");
+}
+
 TEST(ScenarioFileTest, EveryBadFileGetsItsMessage) {
   const std::string s = kStops, l = kLine, v = kVehicle;
   ScenarioLimits oneLine;
@@ -104,10 +140,10 @@ TEST(ScenarioFileTest, EveryBadFileGetsItsMessage) {
        "bad.toml:3:1: unknown key 'sede' in [day] (known keys: end, seed)"},
       {s + l + "colur = 3\n",
        "bad.toml:16:1: unknown key 'colur' in a [[lines]] entry (known keys: number, route, name, "
-       "colour, kind, stops)"},
+       "colour, kind, stops, running_minutes, dwell_minutes)"},
       {"[fleet]\nsize = 2\n[[busses]]\n" + s + l,
        "bad.toml:3:3: unknown key 'busses' in the file (known keys: day, dwell, fleet, stops, lines, "
-       "vehicles, dispatch)"},
+       "vehicles, dispatch, headways)"},
       {"[day]\nend = \"noon\"\n" + s + l,
        "bad.toml:2:7: 'end' must be a number, not a string"},
       {"[day]\nend = 0\n" + s + l,
@@ -171,6 +207,34 @@ TEST(ScenarioFileTest, EveryBadFileGetsItsMessage) {
        "bad.toml:25:11: vehicle 1 does not exist (vehicles are numbered 0 to 0)"},
       {s + l + v + "\n[[dispatch]]\nfrom = 0\nvehicle = 0\n",
        "bad.toml:22:1: a [[dispatch]] entry has no 'to'"},
+      // The timetable's keys.
+      {s + l + "running_minutes = [1.0, 2.0]\n",
+       "bad.toml:16:19: 'running_minutes' has 2 numbers, not 1 (one per arc of line 0)"},
+      {s + l + "running_minutes = [-1.0]\n",
+       "bad.toml:16:20: 'running_minutes' must be above 0 and at most 1440 minutes, not -1"},
+      {s + l + "running_minutes = [0]\n",
+       "bad.toml:16:20: 'running_minutes' must be above 0 and at most 1440 minutes, not 0"},
+      {s + l + "running_minutes = 2.0\n",
+       "bad.toml:16:19: 'running_minutes' must be an array of numbers, not a floating-point number"},
+      {s + l + "dwell_minutes = [0.0, nan]\n",
+       "bad.toml:16:23: 'dwell_minutes' must be from 0 to 1440 minutes, not nan"},
+      {s + l + "dwell_minutes = [0.5]\n",
+       "bad.toml:16:17: 'dwell_minutes' has 1 numbers, not 2 (one per stop of line 0)"},
+      {s + l + v + "departures = [1.0, 2.0]\n",
+       "bad.toml:21:14: 'departures' has 2 numbers, not 1 (one per task of vehicle 0)"},
+      {s + l + v + "departures = [inf]\n",
+       "bad.toml:21:15: 'departures' must be from -100000 to 100000 minutes, not inf"},
+      {s + l + "\n[[vehicles]]\nnumber = 0\nspeed = 25.0\nrotation = [0, 0]\n"
+               "departures = [10.0, 5.0]\n",
+       "bad.toml:21:21: the departures of vehicle 0 go back in time: 5 after 10"},
+      {s + l + "\n[[headways]]\nline = 1\nfrom = 0\nto = 1\nminutes = 5\n",
+       "bad.toml:18:8: line 1 does not exist (lines are numbered 0 to 0)"},
+      {s + l + "\n[[headways]]\nline = 0\nfrom = 9\nto = 1\nminutes = 5\n",
+       "bad.toml:19:8: the period starts at 9, after its end at 1"},
+      {s + l + "\n[[headways]]\nline = 0\nfrom = 0\nto = 1\nminutes = -5\n",
+       "bad.toml:21:11: 'minutes' must be above 0 and at most 1440 minutes, not -5"},
+      {s + l + "\n[[headways]]\nline = 0\nfrom = 0\nto = 1\n",
+       "bad.toml:17:1: a [[headways]] entry has no 'minutes'"},
       // Beyond ASCII only in strings and comments.
       {"# Stra\xc3\x9f" "e\n[day]\nend = 1440 \xc3\xa9\n",
        "bad.toml:3:12: a character beyond ASCII outside a string or comment"},

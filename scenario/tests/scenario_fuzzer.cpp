@@ -31,12 +31,34 @@ void checkConsistent(const Scenario& scenario) {
     for (int stop : line.stops) {
       if (stop < 0 || stop >= stops) violated("a line names a missing stop");
     }
+    if (!line.runningMinutes.empty() && line.runningMinutes.size() + 1 != line.stops.size()) {
+      violated("running minutes not one per arc");
+    }
+    for (double minutes : line.runningMinutes) {
+      if (!(minutes > 0 && minutes <= 1440)) violated("a running time out of range");
+    }
+    if (!line.dwellMinutes.empty() && line.dwellMinutes.size() != line.stops.size()) {
+      violated("dwell minutes not one per stop");
+    }
+    for (double minutes : line.dwellMinutes) {
+      if (!(minutes >= 0 && minutes <= 1440)) violated("a dwell out of range");
+    }
   }
   for (const ScenarioVehicle& vehicle : scenario.vehicles) {
     if (!(vehicle.speed > 0)) violated("a speed not above 0");
     for (int line : vehicle.rotation) {
       if (line < 0 || line >= lines) violated("a rotation names a missing line");
     }
+    if (!vehicle.departures.empty() && vehicle.departures.size() != vehicle.rotation.size()) {
+      violated("departures not one per task");
+    }
+    for (std::size_t t = 1; t < vehicle.departures.size(); ++t) {
+      if (!(vehicle.departures[t] >= vehicle.departures[t - 1])) violated("departures go back");
+    }
+  }
+  for (const ScenarioHeadway& headway : scenario.headways) {
+    if (headway.line < 0 || headway.line >= lines) violated("a headway names a missing line");
+    if (!(headway.from <= headway.to && headway.minutes > 0)) violated("a bad headway period");
   }
   for (const DispatchWindow& window : scenario.dispatch) {
     if (window.vehicle < 0 || window.vehicle >= vehicles) violated("a window names a missing vehicle");
