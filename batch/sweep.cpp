@@ -18,6 +18,8 @@ struct SweepState {
   const SweepSetup* setup;
   LinePositions basePositions;
   LinePositions comparePositions;
+  LineMeasureSettings baseSettings;
+  LineMeasureSettings compareSettings;
   std::vector<SweepRow>* rows;
   std::atomic<std::uint64_t> nextDay{0};
   std::atomic<std::uint64_t> daysDone{0};
@@ -30,7 +32,8 @@ struct SweepState {
 
 // One day: its table kept if asked, its figures measured.
 bool measureOne(SweepState& state, const Scenario& scenario, const LinePositions& positions,
-                std::uint64_t seed, bool compared, DayFigures* figures) {
+                const LineMeasureSettings& settings, std::uint64_t seed, bool compared,
+                DayFigures* figures) {
   const std::string table = runDay(scenario, seed);
   std::string error;
   const SweepSetup& setup = *state.setup;
@@ -42,7 +45,7 @@ bool measureOne(SweepState& state, const Scenario& scenario, const LinePositions
       return false;
     }
   }
-  if (!measureDay(table, positions, setup.settings, figures, &error)) {
+  if (!measureDay(table, positions, settings, figures, &error)) {
     // The simulation's own table is always well formed; a failure here is a
     // fault in the writer or the reader, reported rather than measured.
     std::lock_guard lock(state.mutex);
@@ -62,10 +65,13 @@ void work(SweepState& state) {
     if (day >= total) break;
     SweepRow& row = (*state.rows)[day];
     row.seed = setup.firstSeed + day;
-    if (!measureOne(state, *setup.base, state.basePositions, row.seed, false, &row.base)) break;
+    if (!measureOne(state, *setup.base, state.basePositions, state.baseSettings, row.seed,
+                    false, &row.base)) {
+      break;
+    }
     if (setup.compare != nullptr &&
-        !measureOne(state, *setup.compare, state.comparePositions, row.seed, true,
-                    &row.compare)) {
+        !measureOne(state, *setup.compare, state.comparePositions, state.compareSettings,
+                    row.seed, true, &row.compare)) {
       break;
     }
     state.daysDone.fetch_add(1);
@@ -92,6 +98,19 @@ LinePositions sweepPositionsOf(const Scenario& scenario) {
   return linePositionsOf(simulation);
 }
 
+LineMeasureSettings sweepSettingsOf(const Scenario& scenario, const LinePositions& positions) {
+  LineMeasureSettings settings;
+  for (const ScenarioHeadway& headway : scenario.headways) {
+    settings.scheduled.periods.push_back(
+        {headway.line, headway.from, headway.to, headway.minutes});
+  }
+  if (!settings.scheduled.periods.empty()) {
+    settings.scheduled.byLine =
+        headwaysByLineOf(settings.scheduled.periods, lineCountOf(positions));
+  }
+  return settings;
+}
+
 std::string tableFileName(std::uint64_t seed, bool compared) {
   return (compared ? "compare-seed-" : "seed-") + std::to_string(seed) + ".tsv";
 }
@@ -104,7 +123,11 @@ bool runSweep(const SweepSetup& setup, const SweepProgress& progress,
   state.setup = &setup;
   state.rows = rows;
   state.basePositions = sweepPositionsOf(*setup.base);
-  if (setup.compare != nullptr) state.comparePositions = sweepPositionsOf(*setup.compare);
+  state.baseSettings = sweepSettingsOf(*setup.base, state.basePositions);
+  if (setup.compare != nullptr) {
+    state.comparePositions = sweepPositionsOf(*setup.compare);
+    state.compareSettings = sweepSettingsOf(*setup.compare, state.comparePositions);
+  }
 
   const int threads =
       static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(setup.jobs), total));

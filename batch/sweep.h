@@ -27,7 +27,7 @@ struct SweepSetup {
   std::uint64_t lastSeed = 0;  // inclusive; REQUIRES firstSeed <= lastSeed
   int jobs = 1;
   std::string tablesDir;  // empty: tables are not kept
-  LineMeasureSettings settings;
+  // Each scenario's days are measured with sweepSettingsOf(it).
 };
 
 // Called from the calling thread about ten times a second while days run,
@@ -39,6 +39,11 @@ std::string runDay(const Scenario& scenario, std::uint64_t seed);
 
 // The positions korvel-report measures `scenario`'s tables on.
 LinePositions sweepPositionsOf(const Scenario& scenario);
+
+// What korvel-report --scenario measures `scenario`'s tables against: its
+// timetable's headways, one per line weighted by period length, where it
+// has a timetable, else each stop's mean; the default bunching threshold.
+LineMeasureSettings sweepSettingsOf(const Scenario& scenario, const LinePositions& positions);
 
 // File names of a day's tables in --tables DIR.
 std::string tableFileName(std::uint64_t seed, bool compared);

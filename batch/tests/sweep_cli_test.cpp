@@ -126,21 +126,47 @@ struct ReportFigures {
 
 ReportFigures reportFiguresOf(const std::string& report) {
   ReportFigures f;
-  const std::size_t all = report.find("\n all  both       all");
-  EXPECT_NE(all, std::string::npos) << report;
-  long departures = 0;
-  double mean = 0, shortest = 0;
-  char cls = 0;
-  EXPECT_EQ(std::sscanf(report.c_str() + all, " all both all %ld %lf %lf %lf %lf %lf %lf%% %c",
-                        &departures, &mean, &f.cv, &shortest, &f.expectedWait, &f.excessWait,
-                        &f.bunchedPercent, &cls),
-            8);
+  // The whole line's row: "all", "both", "all" and its figures.
+  std::istringstream lines(report);
+  std::string line;
+  bool found = false;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    std::string line0, direction, stop, cls;
+    long departures = 0;
+    double mean = 0, shortest = 0;
+    if (words >> line0 >> direction >> stop && line0 == "all" && direction == "both" &&
+        stop == "all") {
+      words >> departures >> mean >> f.cv >> shortest >> f.expectedWait >> f.excessWait >>
+          f.bunchedPercent;
+      found = static_cast<bool>(words);
+      break;
+    }
+  }
+  EXPECT_TRUE(found) << report;
   const std::size_t summary = report.find("Summary: ");
   EXPECT_NE(summary, std::string::npos);
   const std::string rest = report.substr(summary);
   EXPECT_EQ(std::sscanf(rest.c_str() + rest.find("runs; ") + 6, "%ld hold-ups", &f.holdUps), 1);
   EXPECT_EQ(std::sscanf(rest.c_str() + rest.find(", CV ") + 5, "%lf", &f.worstCv), 1);
   return f;
+}
+
+// A day's row against korvel-report on the day's table.
+void expectReportAgrees(const Scratch& scratch, const std::string& scenario,
+                        const std::string& table, const SweepRow& row) {
+  const Process report =
+      shell(scratch, std::string(KORVEL_REPORT) + " --scenario=" + scenario + " " + table);
+  ASSERT_EQ(report.status, 0) << report.err;
+  const ReportFigures f = reportFiguresOf(report.out);
+  const std::string seed = std::to_string(row.seed);
+  // korvel-report rounds: CVs to 3 decimals, waits to 2, shares to 0.1%.
+  EXPECT_EQ(f.holdUps, static_cast<long>(row.base[kHoldUps])) << seed;
+  EXPECT_NEAR(f.cv, row.base[kCvMean], 0.0005 + 1e-12) << seed;
+  EXPECT_NEAR(f.worstCv, row.base[kCvWorst], 0.0005 + 1e-12) << seed;
+  EXPECT_NEAR(f.expectedWait, row.base[kExpectedWait], 0.005 + 1e-12) << seed;
+  EXPECT_NEAR(f.excessWait, row.base[kExcessWait], 0.005 + 1e-12) << seed;
+  EXPECT_NEAR(f.bunchedPercent, 100 * row.base[kBunchedShare], 0.05 + 1e-9) << seed;
 }
 
 TEST(SweepCli, TablesAreTheDaysAndAgreeWithKorvelReport) {
@@ -159,23 +185,30 @@ TEST(SweepCli, TablesAreTheDaysAndAgreeWithKorvelReport) {
     const std::string table = scratch.file("days/seed-" + seed + ".tsv");
     // The kept table is the day korvel-batch prints for that seed.
     EXPECT_EQ(slurp(table), batch(scratch, "--scenario " + kRing + " --seed " + seed).out);
-    const Process report = shell(scratch, std::string(KORVEL_REPORT) + " --scenario=" + kRing +
-                                          " " + table);
-    ASSERT_EQ(report.status, 0) << report.err;
-    const ReportFigures f = reportFiguresOf(report.out);
-    // korvel-report rounds: CVs to 3 decimals, waits to 2, shares to 0.1%.
-    EXPECT_EQ(f.holdUps, static_cast<long>(row.base[kHoldUps])) << seed;
-    EXPECT_NEAR(f.cv, row.base[kCvMean], 0.0005 + 1e-12) << seed;
-    EXPECT_NEAR(f.worstCv, row.base[kCvWorst], 0.0005 + 1e-12) << seed;
-    EXPECT_NEAR(f.expectedWait, row.base[kExpectedWait], 0.005 + 1e-12) << seed;
-    EXPECT_NEAR(f.excessWait, row.base[kExcessWait], 0.005 + 1e-12) << seed;
-    EXPECT_NEAR(f.bunchedPercent, 100 * row.base[kBunchedShare], 0.05 + 1e-9) << seed;
+    expectReportAgrees(scratch, kRing, table, row);
     // Control and passengers are not in this scenario.
     EXPECT_EQ(row.base[kControlHolds] + row.base[kMeanLoad] + row.base[kLeftBehind], 0.0);
     // The day ends with its last event.
     const std::string last = slurp(table).substr(slurp(table).rfind('\n', slurp(table).size() - 2) + 1);
     EXPECT_EQ(std::stod(last), row.base[kEndOfDay]);
   }
+}
+
+// A timetabled day: korvel-report measures it against the timetable's
+// headways, and so does the sweep.
+TEST(SweepCli, TimetabledDayAgreesWithKorvelReport) {
+  Scratch scratch;
+  const std::string canberra = KORVEL_SCENARIOS "/canberra-route-1.toml";
+  const Process run =
+      batch(scratch, "--scenario " + canberra + " --seeds 1..1 --tables " + scratch.path);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<SweepRow> rows = rowsOf(run.out);
+  ASSERT_EQ(rows.size(), 1u);
+  // The day keeps its timetable, so against the timetable's headways it
+  // waits no longer than scheduled; against each stop's own mean the
+  // changing headways would give (h / 2) CV^2, about 0.75 minutes.
+  EXPECT_NEAR(rows[0].base[kExcessWait], 0.0, 1e-9);
+  expectReportAgrees(scratch, canberra, scratch.file("seed-1.tsv"), rows[0]);
 }
 
 TEST(SweepCli, PlanRunByGnuParallelThenMergedEqualsTheSweep) {

@@ -205,7 +205,9 @@ TEST(RunSweep, SameRowsOnOneAndThreeThreadsAndProgressUpToTheTotal) {
   }
   // Each row is its seed's day.
   DayFigures day{};
-  ASSERT_TRUE(measureDay(runDay(ring, 45), sweepPositionsOf(ring), {}, &day, &error));
+  const LinePositions positions = sweepPositionsOf(ring);
+  ASSERT_TRUE(measureDay(runDay(ring, 45), positions, sweepSettingsOf(ring, positions), &day,
+                         &error));
   EXPECT_EQ(formatRow({45, day, day}, true), formatRow(three[5], true));
 }
 
