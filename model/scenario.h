@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "model/clock.h"
+#include "vehicles/control.h"
 #include "vehicles/fleet.h"
 #include "vehicles/movement.h"
+#include "vehicles/passengers.h"
 
 struct ScenarioStop {
   std::string name;       // may be empty; nothing in a run depends on it
@@ -50,6 +52,8 @@ struct Scenario {
   std::vector<ScenarioLine> lines;
   std::vector<ScenarioVehicle> vehicles;  // the whole fleet, idle vehicles too
   std::vector<DispatchWindow> dispatch;   // tested in this order every frame
+  PassengerSettings passengers;           // off by default; stops sized to `stops` when on
+  std::vector<ControlPoint> control;      // at most one per stop
 };
 
 // The network's arcs, derived from the lines: one arc per directed pair of

@@ -31,6 +31,7 @@ void Vehicle::activate(Simulation& simulation) {
   lastStop = arc.fromStop;
   active = 1;
   orderKey = simulation.time + index / 10000.0;
+  activationTime = simulation.time;
   tasks->current = first;
   simulation.occupancy.update(*this);
   storeActivated(simulation, index, line, lastStop);

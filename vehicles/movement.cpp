@@ -25,6 +25,17 @@ void Vehicle::stepInService(Simulation& simulation) {
       dwellLeft = left;
       return;
     }
+    if (simulation.passengers.enabled() && holdDecided == 0) dwellCarry = -left;
+    if (simulation.control.enabled() && holdDecided == 0) {
+      holdDecided = 1;
+      heldSteps = holdSteps(simulation, *this);
+      if (heldSteps > 0) {
+        // Half a step short of the hold, so that rounding in the countdown
+        // never adds a step.
+        dwellLeft = (heldSteps - 0.5) * kStepMinutes;
+        return;
+      }
+    }
     if (!depart(simulation)) return;
   }
   move(simulation);
@@ -34,6 +45,7 @@ bool Vehicle::depart(Simulation& simulation) {
   dwelling = 0;
   dwellLeft = 0;
   const Line& current = simulation.lines[line];
+  if (simulation.control.enabled()) leaveControlStop(simulation);
   if (arc.position < current.arcCount - 1) {
     arc = current.arcs[arc.position + 1];
     arcDistance = 0;
@@ -57,8 +69,21 @@ bool Vehicle::depart(Simulation& simulation) {
     arcEntryTime = simulation.time;
   }
   progress = 0;
-  storeStopEvent(simulation, LeftStop, index, line, arc.fromStop);
+  storeStopEvent(simulation, LeftStop, index, line, arc.fromStop,
+                 simulation.passengers.enabled() ? &service : nullptr);
   return true;
+}
+
+void Vehicle::leaveControlStop(Simulation& simulation) {
+  const int stop = arc.toStop;
+  if (heldSteps > 0) {
+    const ControlPointState& state =
+        simulation.control.points[simulation.control.pointAtStop[stop]];
+    storeControlHold(simulation, index, line, stop, heldSteps * kStepMinutes,
+                     strategyName(state.point.strategy));
+  }
+  noteDeparture(simulation, *this);
+  heldSteps = 0;
 }
 
 void Vehicle::move(Simulation& simulation) {
@@ -95,7 +120,15 @@ void Vehicle::move(Simulation& simulation) {
   lastStopArc = simulation.arcs[arc.index];
   lastStop = arc.toStop;
   orderKey = index / 10000.0 + simulation.time;
-  storeStopEvent(simulation, ArrivedAtStop, index, line, arc.toStop);
+  StopService plan;
+  if (simulation.passengers.enabled()) {
+    // Counted at the unrounded arrival: the time the carried overshoot of
+    // earlier dwells made this one late by.
+    countArrivals(simulation.passengers, arc.toStop, simulation.time - dwellCarry);
+    plan = planService(simulation.passengers, *this, arc.toStop);
+  }
+  storeStopEvent(simulation, ArrivedAtStop, index, line, arc.toStop,
+                 simulation.passengers.enabled() ? &plan : nullptr);
   if (checkBlocking(simulation, stepKm)) {
     // Not let in: the next step arrives (and stores the arrival) again.
     simulation.addBunchingPoint(arc.x1 + offsetX, arc.y1 + offsetY);
@@ -103,8 +136,14 @@ void Vehicle::move(Simulation& simulation) {
   }
   progress = 1;
   dwelling = 1;
-  dwellLeft = simulation.dwellBase;
-  if (simulation.dwellSpread != 0) {
+  holdDecided = 0;
+  heldSteps = 0;
+  if (simulation.passengers.enabled()) {
+    dwellLeft = serveStop(simulation.passengers, *this, arc.toStop, plan);
+  } else {
+    dwellLeft = simulation.dwellBase;
+  }
+  if (simulation.dwellSpread != 0 && !simulation.passengers.enabled()) {
     const auto draw = static_cast<int>(simulation.dwellStream.below(1001));
     dwellLeft += simulation.dwellSpread * 2 * draw / 1000.0;
   }
