@@ -47,14 +47,25 @@ double wantedHold(const Simulation& simulation, const Vehicle& vehicle,
       return point.slackMinutes + point.gain * (point.headwayMinutes - (now - lastDeparture));
     case ControlStrategy::TwoSided: {
       if (lastDeparture == kNoTime) return 0.0;
-      double follower = kInfinity;
+      const Vehicle* follower = nullptr;
+      double expected = kInfinity;
       for (const Vehicle& other : simulation.vehicles) {
         if (other.index == vehicle.index) continue;
-        follower = std::min(follower, expectedArrival(simulation, other, stop, vehicle.line));
+        const double at = expectedArrival(simulation, other, stop, vehicle.line);
+        if (at < expected) {
+          expected = at;
+          follower = &other;
+        }
       }
-      if (follower == kInfinity) return 0.0;  // nobody behind
+      if (follower == nullptr) return 0.0;  // nobody behind
+      // The follower's last stop: the start of the arc it runs on or has
+      // just run to the end of.
+      const int previous = follower->arc.fromStop;
+      const double theirs = lastDepartureOf(simulation.control, follower->index, previous);
+      const double ours = lastDepartureOf(simulation.control, vehicle.index, previous);
+      if (theirs == kNoTime || ours == kNoTime || theirs < ours) return 0.0;
       const double ahead = now - lastDeparture;
-      const double behind = follower - now;
+      const double behind = theirs - ours;
       return (behind - ahead) / 2;
     }
   }
@@ -86,6 +97,9 @@ ControlState makeControlState(const std::vector<ControlPoint>& points, int stopC
     state.point = point;
     state.lastDeparture.assign(static_cast<std::size_t>(std::max(lineCount, 0)), kNoTime);
     state.visits.assign(static_cast<std::size_t>(std::max(vehicleCount, 0)), 0);
+    if (point.strategy == ControlStrategy::TwoSided && control.departures.empty()) {
+      control.departures.resize(static_cast<std::size_t>(stopCount));
+    }
   }
   return control;
 }
@@ -98,6 +112,18 @@ int holdSteps(const Simulation& simulation, const Vehicle& vehicle) {
   // Down to whole steps; the small allowance keeps a cap of 0.3 at 3 steps
   // although 0.3 / 0.1 is just below 3 in doubles.
   return static_cast<int>(std::floor(hold / kStepMinutes + 1e-9));
+}
+
+bool waitsForVehicleAhead(const Simulation& simulation, const Vehicle& vehicle) {
+  if (pointFor(simulation, vehicle.arc.toStop) == nullptr) return false;
+  for (const Vehicle& other : simulation.vehicles) {
+    if (other.index == vehicle.index || other.active <= 0 || other.dwelling != 1) continue;
+    if (other.lastStop == vehicle.lastStop && other.line == vehicle.line &&
+        other.orderKey < vehicle.orderKey) {
+      return true;
+    }
+  }
+  return false;
 }
 
 double expectedArrival(const Simulation& simulation, const Vehicle& vehicle, int stop,
@@ -134,6 +160,28 @@ double expectedArrival(const Simulation& simulation, const Vehicle& vehicle, int
     }
   }
   return kInfinity;
+}
+
+void noteStopDeparture(Simulation& simulation, const Vehicle& vehicle, int stop) {
+  ControlState& control = simulation.control;
+  if (control.departures.empty()) return;
+  if (stop < 0 || stop >= static_cast<int>(control.departures.size())) return;
+  std::vector<StopDeparture>& list = control.departures[static_cast<std::size_t>(stop)];
+  for (StopDeparture& entry : list) {
+    if (entry.vehicle == vehicle.index) {
+      entry.time = simulation.time;
+      return;
+    }
+  }
+  list.push_back({vehicle.index, simulation.time});
+}
+
+double lastDepartureOf(const ControlState& control, int vehicle, int stop) {
+  if (stop < 0 || stop >= static_cast<int>(control.departures.size())) return kNoTime;
+  for (const StopDeparture& entry : control.departures[static_cast<std::size_t>(stop)]) {
+    if (entry.vehicle == vehicle) return entry.time;
+  }
+  return kNoTime;
 }
 
 void noteDeparture(Simulation& simulation, const Vehicle& vehicle) {

@@ -34,6 +34,7 @@ void Vehicle::activate(Simulation& simulation) {
   activationTime = simulation.time;
   tasks->current = first;
   simulation.occupancy.update(*this);
+  if (simulation.control.enabled()) noteStopDeparture(simulation, *this, lastStop);
   storeActivated(simulation, index, line, lastStop);
 }
 

@@ -26,8 +26,13 @@ void Vehicle::stepInService(Simulation& simulation) {
       return;
     }
     if (simulation.passengers.enabled() && holdDecided == 0) dwellCarry = -left;
-    if (simulation.control.enabled() && holdDecided == 0) {
+    if (simulation.control.enabled() && holdDecided < 2) {
       holdDecided = 1;
+      if (waitsForVehicleAhead(simulation, *this)) {
+        dwellLeft = kStepMinutes / 2;  // ready again at the next step
+        return;
+      }
+      holdDecided = 2;
       heldSteps = holdSteps(simulation, *this);
       if (heldSteps > 0) {
         // Half a step short of the hold, so that rounding in the countdown
@@ -69,6 +74,7 @@ bool Vehicle::depart(Simulation& simulation) {
     arcEntryTime = simulation.time;
   }
   progress = 0;
+  if (simulation.control.enabled()) noteStopDeparture(simulation, *this, arc.fromStop);
   storeStopEvent(simulation, LeftStop, index, line, arc.fromStop,
                  simulation.passengers.enabled() ? &service : nullptr);
   return true;

@@ -96,10 +96,13 @@ void countArrivals(PassengerState& state, int stop, double time) {
   StopQueue& queue = state.queues[static_cast<std::size_t>(stop)];
   if (!(time > queue.countedTo)) return;
   if (state.settings.mode == ArrivalMode::Deterministic) {
-    queue.waiting += expectedArrivals(queue.pieces, queue.countedTo, time);
+    const double people = expectedArrivals(queue.pieces, queue.countedTo, time);
+    queue.waiting += people;
+    queue.arrived += people;
   } else {
     while (queue.nextArrival <= time) {
       queue.waiting += 1;
+      queue.arrived += 1;
       queue.nextArrival = nextArrivalAfter(queue, queue.nextArrival);
     }
   }

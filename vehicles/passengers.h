@@ -72,6 +72,7 @@ struct RatePiece {
 
 struct StopQueue {
   double waiting = 0.0;    // people
+  double arrived = 0.0;    // people who came, all told
   double countedTo = 0.0;  // arrivals up to this time are in `waiting`
   double nextArrival = 0.0;  // Poisson mode: time of the next person
   RandomStream stream;

@@ -37,8 +37,8 @@ struct Vehicle {
   double load = 0.0;
   StopService service;
   double dwellCarry = 0.0;
-  // With control (vehicles/control.h): whether the hold at this stop is
-  // decided, and how long it is, in whole steps.
+  // With control (vehicles/control.h): 0 while the dwell runs, 1 once it
+  // is over, 2 once the hold is decided; the hold in whole steps.
   int holdDecided = 0;
   int heldSteps = 0;
 
