@@ -89,6 +89,42 @@ TEST(ScenarioFileTest, RingReadsBackAsWrittenAndLatLonProjects) {
   EXPECT_EQ(again.lines[0].name, named.lines[0].name);
 }
 
+// The rings with passengers and each strategy read, write and read back to
+// the same record: the same table, the same file again; bands and a
+// deterministic mode, which no ring file has, survive as well.
+TEST(ScenarioFileTest, PassengerRingsReadBackAsWritten) {
+  for (const char* name : {"ring-passengers", "ring-schedule", "ring-headway",
+                           "ring-two-sided"}) {
+    SCOPED_TRACE(name);
+    Scenario ring;
+    std::string error;
+    ASSERT_TRUE(readScenarioFile(std::string(KORVEL_SOURCE_DIR "/scenarios/") + name + ".toml",
+                                 ring, error))
+        << error;
+    ASSERT_TRUE(ring.passengers.enabled);
+    EXPECT_EQ(ring.passengers.stops[0].rate, 0.0);
+    EXPECT_EQ(ring.passengers.stops[5].rate, 2.0);
+    EXPECT_EQ(ring.control.empty(), std::string(name) == "ring-passengers");
+    const std::string written = writeScenario(ring);
+    Scenario again;
+    ASSERT_TRUE(readScenario(written, "ring.toml", again, error)) << error;
+    EXPECT_EQ(writeScenario(again), written);
+    EXPECT_EQ(tableOf(again), tableOf(ring));
+  }
+  Scenario ring;
+  std::string error;
+  ASSERT_TRUE(
+      readScenarioFile(KORVEL_SOURCE_DIR "/scenarios/ring-two-sided.toml", ring, error));
+  ring.passengers.mode = ArrivalMode::Deterministic;
+  ring.passengers.stops[3].bands = {{0.0, 60.0, 4.5}, {30.0, 90.0, 0.25}};
+  Scenario again;
+  ASSERT_TRUE(readScenario(writeScenario(ring), "ring.toml", again, error)) << error;
+  EXPECT_EQ(again.passengers.mode, ArrivalMode::Deterministic);
+  ASSERT_EQ(again.passengers.stops[3].bands.size(), 2u);
+  EXPECT_EQ(again.passengers.stops[3].bands[1].rate, 0.25);
+  EXPECT_EQ(tableOf(again), tableOf(ring));
+}
+
 TEST(ScenarioFileTest, EveryBadFileGetsItsMessage) {
   const std::string s = kStops, l = kLine, v = kVehicle;
   ScenarioLimits oneLine;
