@@ -50,7 +50,14 @@ bool Vehicle::depart(Simulation& simulation) {
   dwelling = 0;
   dwellLeft = 0;
   const Line& current = simulation.lines[line];
-  if (simulation.control.enabled()) leaveControlStop(simulation);
+  if (simulation.control.enabled()) {
+    // A hold's record precedes a departure; a vehicle that leaves service
+    // here (closing mode may have begun during its hold) stores none.
+    const bool leaves = arc.position >= current.arcCount - 1 &&
+                        (simulation.closing > 0 || tasks->current->next == nullptr);
+    if (leaves) heldSteps = 0;
+    leaveControlStop(simulation);
+  }
   if (arc.position < current.arcCount - 1) {
     arc = current.arcs[arc.position + 1];
     arcDistance = 0;
