@@ -4,6 +4,8 @@
 // passengers' (tests/model_invariants.h). Run under ASan/UBSan too.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "model/clock.h"
 #include "model/random_stream.h"
 #include "model/simulation.h"
@@ -58,6 +60,7 @@ Scenario randomRing(std::uint64_t seed, ControlStrategy strategy) {
 TEST(PassengerInvariantsTest, RandomDaysKeepTheInvariantsEveryFrame) {
   const ControlStrategy strategies[] = {ControlStrategy::None, ControlStrategy::Schedule,
                                         ControlStrategy::Headway, ControlStrategy::TwoSided};
+  int holds = 0, leftBehind = 0;
   for (std::uint64_t seed = 1; seed <= 3; ++seed) {
     for (const ControlStrategy strategy : strategies) {
       SCOPED_TRACE(std::string(strategyName(strategy)) + " seed " + std::to_string(seed));
@@ -79,6 +82,13 @@ TEST(PassengerInvariantsTest, RandomDaysKeepTheInvariantsEveryFrame) {
         }
       }
       ASSERT_TRUE(over) << "the day did not end";
+      for (const EventRecord* r = simulation.firstEvent; r; r = r->next) {
+        holds += r->kind == ControlHold;
+        leftBehind += r->kind == LeftStop && std::strstr(r->text, "left behind\t0") == nullptr;
+      }
     }
   }
+  // The random days did what they are for: vehicles filled up and were held.
+  EXPECT_GT(holds, 100);
+  EXPECT_GT(leftBehind, 100);
 }
