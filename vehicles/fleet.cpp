@@ -32,6 +32,8 @@ void Vehicle::activate(Simulation& simulation) {
   active = 1;
   orderKey = simulation.time + index / 10000.0;
   activationTime = simulation.time;
+  load = 0;  // whoever was on board left with the vehicle
+  dwellCarry = 0;
   tasks->current = first;
   simulation.occupancy.update(*this);
   if (simulation.control.enabled()) noteStopDeparture(simulation, *this, lastStop);
