@@ -16,6 +16,7 @@ enum EventKind {
   NoNewTask = 3,
   EndOfWork = 4,
   Blocked = 5,
+  ControlHold = 6,  // only in days with control stops
 };
 
 struct EventRecord {

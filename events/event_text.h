@@ -1,5 +1,5 @@
 // A bounded text buffer for event texts, filled piece by piece: literal
-// pieces and decimal ints, as "%d" prints them. Whatever would pass 255
+// pieces, decimal ints as "%d" prints them, and doubles as "%g" does. Whatever would pass 255
 // characters is cut. Formatting this way costs a fraction of snprintf,
 // which matters because every arrival and departure stores a text.
 #pragma once
@@ -26,6 +26,16 @@ class EventText {
     const auto result = std::to_chars(digits, digits + sizeof digits, value);
     *result.ptr = '\0';
     return *this << digits;
+  }
+
+  // A number as the table prints its times: general notation, 6
+  // significant digits.
+  EventText& operator<<(double value) {
+    char digits[32];
+    const auto result =
+        std::to_chars(digits, digits + sizeof digits - 1, value, std::chars_format::general, 6);
+    *result.ptr = '\0';
+    return *this << static_cast<const char*>(digits);
   }
 
   const char* c_str() const { return text_; }

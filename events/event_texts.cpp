@@ -2,6 +2,7 @@
 
 #include "events/event_text.h"
 #include "model/simulation.h"
+#include "vehicles/passengers.h"
 
 namespace {
 
@@ -12,10 +13,23 @@ void store(Simulation& simulation, int kind, const EventText& text) {
 }  // namespace
 
 void storeStopEvent(Simulation& simulation, int kind, int vehicle, int line,
-                    int stop) {
+                    int stop, const StopService* service) {
   EventText text;
   text << "vehicle\t" << vehicle << "\t line\t" << line << "\t stop\t" << stop;
+  if (service != nullptr) {
+    text << "\t boarded\t" << service->boarded << "\t alighted\t" << service->alighted
+         << "\t on board\t" << service->onBoard;
+    if (kind == LeftStop) text << "\t left behind\t" << service->leftBehind;
+  }
   store(simulation, kind, text);
+}
+
+void storeControlHold(Simulation& simulation, int vehicle, int line, int stop,
+                      double heldMinutes, const char* strategy) {
+  EventText text;
+  text << "vehicle\t" << vehicle << "\t line\t" << line << "\t stop\t" << stop
+       << "\t held\t" << heldMinutes << "\t strategy\t" << strategy;
+  store(simulation, ControlHold, text);
 }
 
 void storeActivated(Simulation& simulation, int vehicle, int line, int stop) {

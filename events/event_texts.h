@@ -5,10 +5,18 @@
 #pragma once
 
 struct Simulation;
+struct StopService;
 
 // ArrivedAtStop or LeftStop: "vehicle\t%d\t line\t%d\t stop\t%d".
+// With passengers (`service` not null) followed by
+// "\t boarded\t%g\t alighted\t%g\t on board\t%g", and on a departure by
+// "\t left behind\t%g".
 void storeStopEvent(Simulation& simulation, int kind, int vehicle, int line,
-                    int stop);
+                    int stop, const StopService* service = nullptr);
+
+// ControlHold: "vehicle\t%d\t line\t%d\t stop\t%d\t held\t%g\t strategy\t%s".
+void storeControlHold(Simulation& simulation, int vehicle, int line, int stop,
+                      double heldMinutes, const char* strategy);
 
 // "vehicle\t%d\t activated on line %d\t at stop %d".
 void storeActivated(Simulation& simulation, int vehicle, int line, int stop);

@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "model/clock.h"
+#include "vehicles/control.h"
 #include "vehicles/fleet.h"
 #include "vehicles/movement.h"
+#include "vehicles/passengers.h"
 
 struct ScenarioStop {
   std::string name;       // may be empty; nothing in a run depends on it
@@ -69,6 +71,8 @@ struct Scenario {
   std::vector<ScenarioVehicle> vehicles;  // the whole fleet, idle vehicles too
   std::vector<DispatchWindow> dispatch;   // tested in this order every frame
   std::vector<ScenarioHeadway> headways;  // by line, then time; may be empty
+  PassengerSettings passengers;           // off by default; stops sized to `stops` when on
+  std::vector<ControlPoint> control;      // at most one per stop
 };
 
 // The network's arcs, derived from the lines: one arc per directed pair of

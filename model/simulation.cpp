@@ -27,6 +27,8 @@ Simulation::Simulation(const Scenario& scenario)
   dwellSpread = scenario.dwellSpread;
   dispatchWindows = scenario.dispatch;
   dwellStream = RandomStream(scenario.seed, kDwellStream);
+  passengers = makePassengerState(scenario.passengers, stopCount, scenario.seed);
+  control = makeControlState(scenario.control, stopCount, lineCount, vehicleCount);
 }
 
 void Simulation::initialise(const Scenario& scenario) {

@@ -29,8 +29,10 @@
 #include "model/stop.h"
 #include "vehicles/arc_occupancy.h"
 #include "vehicles/bunching_point.h"
+#include "vehicles/control.h"
 #include "vehicles/fleet.h"
 #include "vehicles/movement.h"
+#include "vehicles/passengers.h"
 #include "vehicles/task.h"
 #include "vehicles/vehicle.h"
 
@@ -65,6 +67,8 @@ struct Simulation {
   std::vector<DispatchWindow> dispatchWindows{std::begin(kDispatchWindows),
                                               std::end(kDispatchWindows)};
   RandomStream dwellStream;  // the random part of dwells, and nothing else
+  PassengerState passengers;  // off unless the Scenario has passengers
+  ControlState control;       // no control stops unless the Scenario names some
   std::vector<Stop> stops;
   std::vector<Arc> arcs;  // only these carry LinePass lists
   std::vector<Line> lines;

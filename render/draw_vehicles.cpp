@@ -15,7 +15,15 @@ bool isStop(const Simulation& simulation, int stop) {
 
 }  // namespace
 
-std::string vehicleLabel(const Vehicle& vehicle, const Line& line) {
+namespace {
+
+bool held(const Vehicle& vehicle) { return vehicle.dwelling > 0 && vehicle.heldSteps > 0; }
+
+std::string placeLabel(const Vehicle& vehicle, const Line& line) {
+  if (held(vehicle)) {
+    // The countdown of a hold runs half a step short (vehicles/movement.cpp).
+    return formatText("V%d (held %.1f min)", vehicle.index, vehicle.dwellLeft + 0.05);
+  }
   if (vehicle.dwelling > 0) {
     return formatText("V%d (w %.1f min)", vehicle.index, vehicle.dwellLeft);
   }
@@ -23,6 +31,14 @@ std::string vehicleLabel(const Vehicle& vehicle, const Line& line) {
     return formatText("V%d (%.2f km)", vehicle.index, vehicle.tripDistance);
   }
   return formatText("V%d (S) (%.2f km)", vehicle.index, vehicle.tripDistance);
+}
+
+}  // namespace
+
+std::string vehicleLabel(const Vehicle& vehicle, const Line& line, bool showLoad) {
+  std::string label = placeLabel(vehicle, line);
+  if (showLoad) label += formatText(" %.0f on board", vehicle.load);
+  return label;
 }
 
 void drawVehicle(const Vehicle& vehicle, const Simulation& simulation) {
@@ -41,9 +57,14 @@ void drawVehicle(const Vehicle& vehicle, const Simulation& simulation) {
   const float x = static_cast<float>(from.viewX + line.offsetX + p * (to.viewX - from.viewX));
   const float y = static_cast<float>(from.viewY + line.offsetY + p * (to.viewY - from.viewY));
   const Rgb colour = lineColour(line);
+  if (held(vehicle)) {
+    setColour(kHeldRingColour);
+    drawDisc(x, y, kHeldRingRadius);
+  }
   setColour(colour);
   drawDisc(x, y, kVehicleRadius);
   setColour(colour);  // the raster position latches it for the label
   glRasterPos2d(x + kVehicleLabelDx, y + kVehicleLabelDy);
-  drawText(GLUT_BITMAP_HELVETICA_10, vehicleLabel(vehicle, line));
+  drawText(GLUT_BITMAP_HELVETICA_10,
+           vehicleLabel(vehicle, line, simulation.passengers.enabled()));
 }

@@ -1,8 +1,12 @@
 // Drawing a vehicle in service: a disc in its line's colour at its place
-// between the two stops of its arc, with a short label beside it.
+// between the two stops of its arc, with a short label beside it; in days
+// with passengers the label gives the load, and a vehicle held by control
+// is ringed.
 #pragma once
 
 #include <string>
+
+#include "render/colour.h"
 
 struct Line;
 struct Simulation;
@@ -15,9 +19,16 @@ inline constexpr double kVehicleLabelDy = -0.01;
 // Only vehicles of lines of this kind are labelled without "(S)".
 inline constexpr int kRegularLineKind = 1;
 
-// "V%d (w %.1f min)" while dwelling, else "V%d (%.2f km)" on a line of kind
-// 1 and "V%d (S) (%.2f km)" on any other.
-std::string vehicleLabel(const Vehicle& vehicle, const Line& line);
+// A vehicle held at a control stop gets a ring of this radius around its
+// disc, in kHeldRingColour, and "held" in its label.
+inline constexpr float kHeldRingRadius = 0.026f;
+inline constexpr Rgb kHeldRingColour{1.0, 1.0, 1.0};
+
+// "V%d (w %.1f min)" while dwelling ("V%d (held %.1f min)" while held by
+// control), else "V%d (%.2f km)" on a line of kind 1 and "V%d (S) (%.2f km)"
+// on any other; with `showLoad` (a day with passengers) followed by
+// " %.0f on board".
+std::string vehicleLabel(const Vehicle& vehicle, const Line& line, bool showLoad = false);
 
 // Nothing for a vehicle out of service, without a line, or on a hidden line.
 // Sets its line's colour itself.

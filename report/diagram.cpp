@@ -1,5 +1,7 @@
 #include "report/diagram.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -90,6 +92,18 @@ void drawMark(cairo_t* cr, MarkKind kind, double x, double y, const Rgb& fill) {
     case MarkKind::LeftService:
       cairo_rectangle(cr, x - s, y - s, 2 * s, 2 * s);
       break;
+    case MarkKind::ControlHold:  // a diamond in the hold's colour
+      cairo_move_to(cr, x, y - s);
+      cairo_line_to(cr, x + s, y);
+      cairo_line_to(cr, x, y + s);
+      cairo_line_to(cr, x - s, y);
+      cairo_close_path(cr);
+      setColour(cr, kControlHoldColour);
+      cairo_fill_preserve(cr);
+      setColour(cr, kInk);
+      cairo_set_line_width(cr, 1.0);
+      cairo_stroke(cr);
+      return;
     case MarkKind::HeldUpAtStop:
       cairo_new_sub_path(cr);
       cairo_arc(cr, x, y, s * 1.4, 0, 2 * std::numbers::pi);
@@ -110,7 +124,18 @@ void drawMark(cairo_t* cr, MarkKind kind, double x, double y, const Rgb& fill) {
   cairo_stroke(cr);
 }
 
+// The held part of a dwell: a bar from the hold's start to the departure.
+void drawHoldBar(cairo_t* cr, const DiagramMark& mark, const DiagramFrame& frame) {
+  setColour(cr, kControlHoldColour);
+  cairo_set_line_width(cr, kControlHoldWidth);
+  line(cr, frame.x(mark.time - mark.heldMinutes), frame.y(mark.km), frame.x(mark.time),
+       frame.y(mark.km));
+}
+
 void drawMarks(cairo_t* cr, const VehicleRuns& runs, const DiagramFrame& frame) {
+  for (const DiagramMark& mark : runs.marks) {
+    if (mark.kind == MarkKind::ControlHold) drawHoldBar(cr, mark, frame);
+  }
   for (const DiagramMark& mark : runs.marks) {
     drawMark(cr, mark.kind, frame.x(mark.time), frame.y(mark.km),
              vehicleColour(mark.vehicle));
@@ -149,8 +174,14 @@ void drawLegend(cairo_t* cr, const VehicleRuns& runs, const DiagramFrame& frame)
       {MarkKind::LeftService, "leaves service"},
       {MarkKind::HeldUp, "held up"},
       {MarkKind::HeldUpAtStop, "held up at a stop"},
+      {MarkKind::ControlHold, "held by control"},
   };
+  // Tables without control holds keep their legend as it was.
+  const bool holds = std::any_of(runs.marks.begin(), runs.marks.end(), [](const DiagramMark& m) {
+    return m.kind == MarkKind::ControlHold;
+  });
   for (const auto& entry : kEntries) {
+    if (entry.kind == MarkKind::ControlHold && !holds) continue;
     y += rowHeight;
     drawMark(cr, entry.kind, x + 15, y, kLegendSample);
     setColour(cr, kInk);

@@ -42,6 +42,9 @@ inline Rgb vehicleColour(int vehicle) {
 inline constexpr Rgb kBackground = {1.0, 1.0, 1.0};
 inline constexpr Rgb kInk = {0.0, 0.0, 0.0};           // text, frame, hold-up marks
 inline constexpr Rgb kGrid = {0.88, 0.88, 0.88};
+// Control holds: a bar along the held part of the dwell, ending in a diamond.
+inline constexpr Rgb kControlHoldColour = {0.85, 0.33, 0.0};
+inline constexpr double kControlHoldWidth = 7.0;
 inline constexpr Rgb kLegendSample = {0.45, 0.45, 0.45};  // marks shown in the legend
 
 inline constexpr double kTraceWidth = 2.0;

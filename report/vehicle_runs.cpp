@@ -19,6 +19,10 @@ void RunBuilder::add(const TableEvent& event) {
     case ArrivedAtStop: arrived(event); break;
     case NoNewTask:
     case EndOfWork: leftService(event); break;
+    case kControlHoldKind:
+      mark(MarkKind::ControlHold, event);
+      if (keepTraces_) result_.marks.back().heldMinutes = event.heldMinutes;
+      break;
     case Blocked:
       if (keepTraces_) {
         holdUps_.push_back({states_[event.vehicle].run, event.vehicle, event.arc,

@@ -1,5 +1,5 @@
 // The traces of a time-space diagram: one per vehicle run, plus the marks of
-// entries into service, exits from service and hold-ups.
+// entries into service, exits from service, control holds and hold-ups.
 //
 // A run is one task: from the vehicle's departure at its line's first stop
 // (or its activation there) to its arrival at the line's last stop, followed
@@ -47,6 +47,7 @@ enum class MarkKind {
   LeftService,    // no new task, or end of work
   HeldUp,         // a plain Blocked record
   HeldUpAtStop,   // a marked ("**") Blocked record
+  ControlHold,    // held at a control stop (kind 6) until `time`, for `heldMinutes`
 };
 
 struct DiagramMark {
@@ -54,13 +55,14 @@ struct DiagramMark {
   int vehicle = -1;
   double time = 0.0;  // minutes
   double km = 0.0;
+  double heldMinutes = 0.0;  // ControlHold only
 };
 
 struct VehicleRuns {
   std::vector<VehicleRun> runs;     // in the order they start in the table
   std::vector<TracePoint> points;   // every run's, run after run
-  // Entries into and exits from service in table order, then the hold-ups
-  // in table order.
+  // Entries into and exits from service and control holds in table order,
+  // then the hold-ups in table order.
   std::vector<DiagramMark> marks;
   std::int64_t runCount = 0;  // runs.size(), also when traces are not kept
 

@@ -506,6 +506,166 @@ void readHeadways(const toml::table& root, Scenario& scenario, const ScenarioLim
   }
 }
 
+constexpr double kMaxRate = 10000.0;       // people a minute
+constexpr double kMaxCapacity = 1000000.0;  // people
+
+void readPassengers(const toml::table& root, Scenario& scenario) {
+  const toml::node* node = root.get("passengers");
+  if (node == nullptr) return;
+  const toml::table& table = tableOf(*node, "passengers");
+  checkKeys(table,
+            {"arrivals", "boarding", "alighting", "dead", "capacity", "rate", "alight"},
+            "[passengers]");
+  PassengerSettings& settings = scenario.passengers;
+  settings.enabled = true;
+  if (const toml::node* arrivals = table.get("arrivals")) {
+    const std::string mode = text(*arrivals, "arrivals");
+    if (mode == "poisson") {
+      settings.mode = ArrivalMode::Poisson;
+    } else if (mode == "deterministic") {
+      settings.mode = ArrivalMode::Deterministic;
+    } else {
+      fail(*arrivals, "unknown arrivals '" + mode + "' (known: poisson, deterministic)");
+    }
+  }
+  const auto minutes = [&](std::string_view key, double& value) {
+    if (const toml::node* n = table.get(key)) {
+      value = numberIn(*n, key, 0, kMaxDwell, "from 0 to 1440 minutes");
+    }
+  };
+  minutes("boarding", settings.boardingMinutes);
+  minutes("alighting", settings.alightingMinutes);
+  minutes("dead", settings.deadMinutes);
+  if (const toml::node* n = table.get("capacity")) {
+    settings.capacity = numberIn(*n, "capacity", 1, kMaxCapacity, "from 1 to 1000000 people");
+  }
+  StopDemand every;
+  if (const toml::node* n = table.get("rate")) {
+    every.rate = numberIn(*n, "rate", 0, kMaxRate, "from 0 to 10000 people a minute");
+  }
+  if (const toml::node* n = table.get("alight")) {
+    every.alightShare = numberIn(*n, "alight", 0, 1, "from 0 to 1");
+  }
+  settings.stops.assign(scenario.stops.size(), every);
+}
+
+void readBands(const toml::node& node, StopDemand& demand) {
+  const auto* bands = node.as_array();
+  if (bands == nullptr) {
+    fail(node, "'bands' must be an array of [from, to, rate] bands, not " +
+                   std::string(typeName(node)));
+  }
+  for (const toml::node& entry : *bands) {
+    const auto* band = entry.as_array();
+    if (band == nullptr || band->size() != 3) {
+      fail(entry, "each band must be an array of three numbers [from, to, rate], not " +
+                      (band == nullptr ? std::string(typeName(entry))
+                                       : "an array of " + std::to_string(band->size())));
+    }
+    DemandBand read;
+    read.from = numberIn((*band)[0], "from", -kMaxDayEnd, kMaxDayEnd,
+                         "from -100000 to 100000 minutes");
+    read.until = numberIn((*band)[1], "to", -kMaxDayEnd, kMaxDayEnd,
+                          "from -100000 to 100000 minutes");
+    if (!(read.from < read.until)) {
+      fail(entry, "the band starts at " + shown(read.from) + ", not before its end at " +
+                      shown(read.until));
+    }
+    read.rate = numberIn((*band)[2], "rate", 0, kMaxRate, "from 0 to 10000 people a minute");
+    demand.bands.push_back(read);
+  }
+}
+
+void readDemand(const toml::table& root, Scenario& scenario, const ScenarioLimits& limits) {
+  const toml::node* node = root.get("demand");
+  if (node == nullptr) return;
+  const toml::array& entries = entriesOf(*node, "demand", limits.maxStops);
+  if (!scenario.passengers.enabled && !entries.empty()) {
+    fail(entries[0], "[[demand]] without [passengers]: passengers are off");
+  }
+  const int stopCount = static_cast<int>(scenario.stops.size());
+  std::vector<int> seenOn(static_cast<std::size_t>(stopCount), 0);
+  for (const toml::node& entry : entries) {
+    const toml::table& table = *entry.as_table();
+    const std::string where = "a [[demand]] entry";
+    checkKeys(table, {"stop", "rate", "alight", "bands"}, where);
+    const toml::node& stopNode = required(table, "stop", where);
+    const int stop = reference(stopNode, "stop", stopCount);
+    int& seen = seenOn[static_cast<std::size_t>(stop)];
+    if (seen != 0) {
+      fail(stopNode, "the demand at stop " + std::to_string(stop) +
+                         " is given twice (first on line " + std::to_string(seen) + ")");
+    }
+    seen = static_cast<int>(table.source().begin.line);
+    StopDemand& demand = scenario.passengers.stops[static_cast<std::size_t>(stop)];
+    if (const toml::node* n = table.get("rate")) {
+      demand.rate = numberIn(*n, "rate", 0, kMaxRate, "from 0 to 10000 people a minute");
+    }
+    if (const toml::node* n = table.get("alight")) {
+      demand.alightShare = numberIn(*n, "alight", 0, 1, "from 0 to 1");
+    }
+    if (const toml::node* n = table.get("bands")) readBands(*n, demand);
+  }
+}
+
+void readControl(const toml::table& root, Scenario& scenario, const ScenarioLimits& limits) {
+  const toml::node* node = root.get("control");
+  if (node == nullptr) return;
+  const toml::array& entries = entriesOf(*node, "control", limits.maxStops);
+  const int stopCount = static_cast<int>(scenario.stops.size());
+  std::vector<int> seenOn(static_cast<std::size_t>(stopCount), 0);
+  for (const toml::node& entry : entries) {
+    const toml::table& table = *entry.as_table();
+    const std::string where = "a [[control]] entry";
+    ControlPoint point;
+    const toml::node& strategyNode = required(table, "strategy", where);
+    const std::string strategy = text(strategyNode, "strategy");
+    if (strategy == "none") {
+      point.strategy = ControlStrategy::None;
+      checkKeys(table, {"stop", "strategy", "cap"}, "a [[control]] entry of strategy none");
+    } else if (strategy == "schedule") {
+      point.strategy = ControlStrategy::Schedule;
+      checkKeys(table, {"stop", "strategy", "cap", "running", "cycle", "slack"},
+                "a [[control]] entry of strategy schedule");
+    } else if (strategy == "headway") {
+      point.strategy = ControlStrategy::Headway;
+      checkKeys(table, {"stop", "strategy", "cap", "headway", "gain", "slack"},
+                "a [[control]] entry of strategy headway");
+    } else if (strategy == "two-sided") {
+      point.strategy = ControlStrategy::TwoSided;
+      checkKeys(table, {"stop", "strategy", "cap"}, "a [[control]] entry of strategy two-sided");
+    } else {
+      fail(strategyNode,
+           "unknown strategy '" + strategy + "' (known: none, schedule, headway, two-sided)");
+    }
+    const toml::node& stopNode = required(table, "stop", where);
+    point.stop = reference(stopNode, "stop", stopCount);
+    int& seen = seenOn[static_cast<std::size_t>(point.stop)];
+    if (seen != 0) {
+      fail(stopNode, "stop " + std::to_string(point.stop) +
+                         " has control already (first on line " + std::to_string(seen) + ")");
+    }
+    seen = static_cast<int>(table.source().begin.line);
+    const auto minutes = [&](std::string_view key, double& value, bool needed) {
+      const toml::node* n = table.get(key);
+      if (n == nullptr && needed) n = &required(table, key, where);
+      if (n != nullptr) value = numberIn(*n, key, 0, kMaxDayEnd, "from 0 to 100000 minutes");
+    };
+    const bool holds = point.strategy != ControlStrategy::None;
+    minutes("cap", point.capMinutes, holds);
+    minutes("slack", point.slackMinutes, false);
+    if (point.strategy == ControlStrategy::Schedule) {
+      minutes("running", point.runningMinutes, true);
+      minutes("cycle", point.cycleMinutes, false);
+    }
+    if (point.strategy == ControlStrategy::Headway) {
+      minutes("headway", point.headwayMinutes, true);
+      point.gain = numberIn(required(table, "gain", where), "gain", 0, 1000, "from 0 to 1000");
+    }
+    scenario.control.push_back(point);
+  }
+}
+
 // TOML allows characters beyond ASCII only in strings and comments, and the
 // toml++ release Debian ships (3.3) runs into undefined behaviour on some of
 // them elsewhere (its whitespace test reaches an "unreachable" branch). So
@@ -586,7 +746,8 @@ bool readScenario(std::string_view text, const std::string& fileName, Scenario& 
     rejectStrayNonAscii(text);
     const toml::table root = toml::parse(text, fileName);
     checkKeys(root,
-              {"day", "dwell", "fleet", "stops", "lines", "vehicles", "dispatch", "headways"},
+              {"day", "dwell", "fleet", "stops", "lines", "vehicles", "dispatch", "headways",
+               "passengers", "demand", "control"},
               "the file");
     Scenario read;
     readDay(root, read);
@@ -596,6 +757,9 @@ bool readScenario(std::string_view text, const std::string& fileName, Scenario& 
     readFleet(root, read, limits);
     readDispatch(root, read, limits);
     readHeadways(root, read, limits);
+    readPassengers(root, read);
+    readDemand(root, read, limits);
+    readControl(root, read, limits);
     scenario = std::move(read);
     return true;
   } catch (const toml::parse_error& bad) {

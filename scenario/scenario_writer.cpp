@@ -52,6 +52,64 @@ std::string numbers(const std::vector<double>& values) {
   return out + "]";
 }
 
+std::string writeBands(const std::vector<DemandBand>& bands) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < bands.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += "[" + number(bands[i].from) + ", " + number(bands[i].until) + ", " +
+           number(bands[i].rate) + "]";
+  }
+  return out + "]";
+}
+
+// The first stop's rate and share become every stop's default; [[demand]]
+// entries follow for the stops that differ from it.
+std::string writePassengers(const PassengerSettings& settings) {
+  const StopDemand every =
+      settings.stops.empty() ? StopDemand{} : StopDemand{settings.stops[0].rate,
+                                                         settings.stops[0].alightShare, {}};
+  std::string out = "\n[passengers]\narrivals = ";
+  out += settings.mode == ArrivalMode::Poisson ? "\"poisson\"" : "\"deterministic\"";
+  out += "\nboarding = " + number(settings.boardingMinutes) + "\nalighting = " +
+         number(settings.alightingMinutes) + "\ndead = " + number(settings.deadMinutes) +
+         "\ncapacity = " + number(settings.capacity) + "\nrate = " + number(every.rate) +
+         "\nalight = " + number(every.alightShare) + "\n";
+  for (std::size_t s = 0; s < settings.stops.size(); ++s) {
+    const StopDemand& demand = settings.stops[s];
+    if (demand.rate == every.rate && demand.alightShare == every.alightShare &&
+        demand.bands.empty()) {
+      continue;
+    }
+    out += "\n[[demand]]\nstop = " + std::to_string(s) + "\n";
+    if (demand.rate != every.rate) out += "rate = " + number(demand.rate) + "\n";
+    if (demand.alightShare != every.alightShare) {
+      out += "alight = " + number(demand.alightShare) + "\n";
+    }
+    if (!demand.bands.empty()) out += "bands = " + writeBands(demand.bands) + "\n";
+  }
+  return out;
+}
+
+std::string writeControl(const ControlPoint& point) {
+  std::string out = "\n[[control]]\nstop = " + std::to_string(point.stop) +
+                    "\nstrategy = \"" + strategyName(point.strategy) + "\"\ncap = " +
+                    number(point.capMinutes) + "\n";
+  switch (point.strategy) {
+    case ControlStrategy::None:
+    case ControlStrategy::TwoSided:
+      break;
+    case ControlStrategy::Schedule:
+      out += "running = " + number(point.runningMinutes) + "\ncycle = " +
+             number(point.cycleMinutes) + "\nslack = " + number(point.slackMinutes) + "\n";
+      break;
+    case ControlStrategy::Headway:
+      out += "headway = " + number(point.headwayMinutes) + "\ngain = " + number(point.gain) +
+             "\nslack = " + number(point.slackMinutes) + "\n";
+      break;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string writeScenario(const Scenario& scenario) {
@@ -100,5 +158,7 @@ std::string writeScenario(const Scenario& scenario) {
            number(headway.from) + "\nto = " + number(headway.to) + "\nminutes = " +
            number(headway.minutes) + "\n";
   }
+  if (scenario.passengers.enabled) out += writePassengers(scenario.passengers);
+  for (const ControlPoint& point : scenario.control) out += writeControl(point);
   return out;
 }

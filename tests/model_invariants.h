@@ -1,6 +1,7 @@
 // Checks that hold for a Simulation at any moment of a run: the event log's
 // links and count, times non-decreasing along the log, hold-ups counted
-// alike everywhere, at most four vehicles of the built-in fleet in service,
+// alike everywhere, at most `maxInService` vehicles in service (four in the
+// built-in day),
 // an active vehicle serving its current task's line and listed where the
 // blocking check looks for it (vehicles/arc_occupancy.h).
 //
@@ -9,18 +10,21 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "model/simulation.h"
 
-inline std::string modelInvariantViolation(const Simulation& simulation) {
+inline std::string modelInvariantViolation(const Simulation& simulation,
+                                           int maxInService = 4) {
   int records = 0;
   int blocked = 0;
   const EventRecord* older = nullptr;
   for (const EventRecord* r = simulation.firstEvent; r; r = r->next) {
     if (r->prev != older) return "event prev link broken";
     if (older && older->time > r->time) return "event times go backwards";
-    if (r->kind < 0 || r->kind > 5) return "event kind outside 0-5";
+    if (r->kind < 0 || r->kind > 6) return "event kind outside 0-6";
     blocked += r->kind == Blocked;
     older = r;
     ++records;
@@ -42,7 +46,7 @@ inline std::string modelInvariantViolation(const Simulation& simulation) {
   }
   if (simulation.bunchesDetected != blocked) return "bunchesDetected differs from Blocked events";
 
-  if (simulation.activeVehicleCount() > 4) return "more than four vehicles in service";
+  if (simulation.activeVehicleCount() > maxInService) return "too many vehicles in service";
   for (const Vehicle& vehicle : simulation.vehicles) {
     if (vehicle.active != 0 && vehicle.active != 1) return "active flag not 0 or 1";
     if (vehicle.dwelling != 0 && vehicle.dwelling != 1) return "dwelling flag not 0 or 1";
@@ -62,6 +66,42 @@ inline std::string modelInvariantViolation(const Simulation& simulation) {
         !listed(occupancy.standing, vehicle.lastStopArc.index)) {
       return "vehicle standing at a stop not listed there";
     }
+  }
+  return "";
+}
+
+// With passengers and control: no queue or load below 0 or not finite, no
+// load above the capacity, no hold (decided or recorded) above its stop's
+// cap. Returns the first violation or "".
+inline std::string passengerInvariantViolation(const Simulation& simulation) {
+  const PassengerState& passengers = simulation.passengers;
+  for (const StopQueue& queue : passengers.queues) {
+    if (!(queue.waiting >= 0) || !std::isfinite(queue.waiting)) return "queue below 0";
+    if (queue.waiting > queue.arrived + 1e-9) return "more waiting than ever came";
+  }
+  const double capacity = passengers.settings.capacity;
+  const auto capAt = [&](int stop) {
+    const ControlState& control = simulation.control;
+    if (stop < 0 || stop >= static_cast<int>(control.pointAtStop.size())) return -1.0;
+    const int at = control.pointAtStop[static_cast<std::size_t>(stop)];
+    return at < 0 ? -1.0 : control.points[static_cast<std::size_t>(at)].point.capMinutes;
+  };
+  for (const Vehicle& vehicle : simulation.vehicles) {
+    if (!(vehicle.load >= 0) || !std::isfinite(vehicle.load)) return "load below 0";
+    if (passengers.enabled() && vehicle.load > capacity + 1e-9) return "load above capacity";
+    if (vehicle.heldSteps > 0 && vehicle.heldSteps * kStepMinutes > capAt(vehicle.arc.toStop) + 1e-9) {
+      return "hold decided above the cap";
+    }
+  }
+  for (const EventRecord* r = simulation.firstEvent; r; r = r->next) {
+    if (r->kind != ControlHold) continue;
+    int vehicle = -1, line = -1, stop = -1;
+    double held = 0;
+    if (std::sscanf(r->text, "vehicle\t%d\t line\t%d\t stop\t%d\t held\t%lf", &vehicle,
+                    &line, &stop, &held) != 4) {
+      return "control hold record unreadable";
+    }
+    if (!(held > 0) || held > capAt(stop) + 1e-9) return "recorded hold above the cap";
   }
   return "";
 }

@@ -31,8 +31,12 @@ void Vehicle::activate(Simulation& simulation) {
   lastStop = arc.fromStop;
   active = 1;
   orderKey = simulation.time + index / 10000.0;
+  activationTime = simulation.time;
+  load = 0;  // whoever was on board left with the vehicle
+  dwellCarry = 0;
   tasks->current = first;
   simulation.occupancy.update(*this);
+  if (simulation.control.enabled()) noteStopDeparture(simulation, *this, lastStop);
   storeActivated(simulation, index, line, lastStop);
 }
 

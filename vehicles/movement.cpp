@@ -38,6 +38,22 @@ void Vehicle::stepInService(Simulation& simulation) {
       dwellLeft = left;
       return;
     }
+    if (simulation.passengers.enabled() && holdDecided == 0) dwellCarry = -left;
+    if (simulation.control.enabled() && holdDecided < 2) {
+      holdDecided = 1;
+      if (waitsForVehicleAhead(simulation, *this)) {
+        dwellLeft = kStepMinutes / 2;  // ready again at the next step
+        return;
+      }
+      holdDecided = 2;
+      heldSteps = holdSteps(simulation, *this);
+      if (heldSteps > 0) {
+        // Half a step short of the hold, so that rounding in the countdown
+        // never adds a step.
+        dwellLeft = (heldSteps - 0.5) * kStepMinutes;
+        return;
+      }
+    }
     if (!depart(simulation)) return;
   }
   move(simulation);
@@ -47,6 +63,14 @@ bool Vehicle::depart(Simulation& simulation) {
   dwelling = 0;
   dwellLeft = 0;
   const Line& current = simulation.lines[line];
+  if (simulation.control.enabled()) {
+    // A hold's record precedes a departure; a vehicle that leaves service
+    // here (closing mode may have begun during its hold) stores none.
+    const bool leaves = arc.position >= current.arcCount - 1 &&
+                        (simulation.closing > 0 || tasks->current->next == nullptr);
+    if (leaves) heldSteps = 0;
+    leaveControlStop(simulation);
+  }
   if (arc.position < current.arcCount - 1) {
     arc = current.arcs[arc.position + 1];
     arcDistance = 0;
@@ -75,8 +99,22 @@ bool Vehicle::depart(Simulation& simulation) {
     arcEntryTime = simulation.time;
   }
   progress = 0;
-  storeStopEvent(simulation, LeftStop, index, line, arc.fromStop);
+  if (simulation.control.enabled()) noteStopDeparture(simulation, *this, arc.fromStop);
+  storeStopEvent(simulation, LeftStop, index, line, arc.fromStop,
+                 simulation.passengers.enabled() ? &service : nullptr);
   return true;
+}
+
+void Vehicle::leaveControlStop(Simulation& simulation) {
+  const int stop = arc.toStop;
+  if (heldSteps > 0) {
+    const ControlPointState& state =
+        simulation.control.points[simulation.control.pointAtStop[stop]];
+    storeControlHold(simulation, index, line, stop, heldSteps * kStepMinutes,
+                     strategyName(state.point.strategy));
+  }
+  noteDeparture(simulation, *this);
+  heldSteps = 0;
 }
 
 void Vehicle::move(Simulation& simulation) {
@@ -121,7 +159,15 @@ void Vehicle::move(Simulation& simulation) {
   lastStopArc = simulation.arcs[arc.index];
   lastStop = arc.toStop;
   orderKey = index / 10000.0 + simulation.time;
-  storeStopEvent(simulation, ArrivedAtStop, index, line, arc.toStop);
+  StopService plan;
+  if (simulation.passengers.enabled()) {
+    // Counted at the unrounded arrival: the time the carried overshoot of
+    // earlier dwells made this one late by.
+    countArrivals(simulation.passengers, arc.toStop, simulation.time - dwellCarry);
+    plan = planService(simulation.passengers, *this, arc.toStop);
+  }
+  storeStopEvent(simulation, ArrivedAtStop, index, line, arc.toStop,
+                 simulation.passengers.enabled() ? &plan : nullptr);
   if (checkBlocking(simulation, stepKm)) {
     // Not let in: the next step arrives (and stores the arrival) again.
     simulation.addBunchingPoint(arc.x1 + offsetX, arc.y1 + offsetY);
@@ -129,8 +175,14 @@ void Vehicle::move(Simulation& simulation) {
   }
   progress = 1;
   dwelling = 1;
-  dwellLeft = simulation.lines[line].baseDwellAt(arc.position + 1, simulation.dwellBase);
-  if (simulation.dwellSpread != 0) {
+  holdDecided = 0;
+  heldSteps = 0;
+  if (simulation.passengers.enabled()) {
+    dwellLeft = serveStop(simulation.passengers, *this, arc.toStop, plan);
+  } else {
+    dwellLeft = simulation.lines[line].baseDwellAt(arc.position + 1, simulation.dwellBase);
+  }
+  if (simulation.dwellSpread != 0 && !simulation.passengers.enabled()) {
     const auto draw = static_cast<int>(simulation.dwellStream.below(1001));
     dwellLeft += simulation.dwellSpread * 2 * draw / 1000.0;
   }

@@ -8,6 +8,8 @@
 #pragma once
 
 #include "model/arc.h"
+#include "vehicles/control.h"
+#include "vehicles/passengers.h"
 #include "vehicles/task.h"
 
 struct Simulation;
@@ -28,6 +30,17 @@ struct Vehicle {
   Arc lastStopArc;             // network record of the arc into lastStop
   int lastStop = -1;           // stop last stood at
   double orderKey = -1.0;      // time of last activation or arrival + index / 10000
+  double activationTime = -1.0;  // clock at the last activation
+  // With passengers (vehicles/passengers.h): people on board, what it served
+  // at its last stop, and the minutes its dwells so far overshot their exact
+  // lengths by standing whole steps (0 to 0.1).
+  double load = 0.0;
+  StopService service;
+  double dwellCarry = 0.0;
+  // With control (vehicles/control.h): 0 while the dwell runs, 1 once it
+  // is over, 2 once the hold is decided; the hold in whole steps.
+  int holdDecided = 0;
+  int heldSteps = 0;
 
   // Makes this vehicle fleet member `vehicleIndex`: every field returns to its
   // constructed value, and it gets a new, empty task list from the arena.
@@ -55,5 +68,7 @@ struct Vehicle {
   // The end-of-dwell part of step(); returns false if the vehicle left
   // service or stands on at a terminal until its next task's departure.
   bool depart(Simulation& simulation);
+  // At a control stop: stores the hold, if any, and notes the departure.
+  void leaveControlStop(Simulation& simulation);
   void move(Simulation& simulation);
 };

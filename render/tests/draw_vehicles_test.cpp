@@ -74,6 +74,36 @@ TEST_F(VehiclesTest, LabelInItsThreeForms) {
   EXPECT_EQ(vehicleLabel(vehicle, line), "V2 (w 0.7 min)");
 }
 
+// With passengers the label gives the load; a vehicle held by control is
+// ringed (a larger disc in the ring's colour, drawn first) and says so. The
+// built-in day has neither, so its vehicles draw as before.
+TEST_F(VehiclesTest, LoadInTheLabelAndARingWhileHeld) {
+  Vehicle& vehicle = simulation.vehicles[0];
+  vehicle.tripDistance = 1.234;
+  vehicle.load = 37;
+  EXPECT_EQ(vehicleLabel(vehicle, simulation.lines[0], true), "V0 (1.23 km) 37 on board");
+  simulation.passengers.settings.enabled = true;
+  vehicle.progress = 1;
+  vehicle.dwelling = 1;
+  vehicle.heldSteps = 12;
+  vehicle.dwellLeft = 1.15;  // 12 steps less half a step
+  drawVehicle(vehicle, simulation);
+  ASSERT_EQ(fake::state().primitives.size(), 2u);
+  const fake::Primitive& ring = fake::state().primitives[0];
+  EXPECT_NEAR(ring.vertices[1].x - ring.vertices[0].x, kHeldRingRadius, 1e-6);
+  expectColour(ring.vertices[0].colour, 1, 1, 1);
+  expectColour(fake::state().primitives[1].vertices[0].colour, 1, 0, 0);
+  ASSERT_EQ(fake::state().texts.size(), 1u);
+  EXPECT_EQ(fake::state().texts[0].text, "V0 (held 1.2 min) 37 on board");
+
+  fake::reset();
+  simulation.passengers.settings.enabled = false;
+  vehicle.heldSteps = 0;
+  drawVehicle(vehicle, simulation);
+  EXPECT_EQ(fake::state().primitives.size(), 1u);
+  EXPECT_EQ(fake::state().texts[0].text, "V0 (w 1.1 min)");
+}
+
 TEST_F(VehiclesTest, ActiveVehicleListSkipsVehiclesOutOfService) {
   simulation.vehicles[0].orderKey = 12.3456;
   drawActiveVehicles(simulation);

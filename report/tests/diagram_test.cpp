@@ -120,6 +120,16 @@ TEST(DiagramTest, HoldUpsAreMarkedInInk) {
   EXPECT_TRUE(sameColour(picture.at(2.0, km(2)), vehicleColour(1)));
 }
 
+// A control hold is a bar along the held part of the dwell, in its own
+// colour, apart from the dwell before it (the vehicle's colour) and from
+// the ink of hold-ups.
+TEST(DiagramTest, ControlHoldsAreMarkedAlongTheHeldDwell) {
+  const Picture picture(kControlHoldTable);
+  EXPECT_TRUE(sameColour(picture.at(1.5, km(2)), kControlHoldColour));
+  EXPECT_TRUE(sameColour(picture.at(2.0, km(2)), kControlHoldColour));
+  EXPECT_TRUE(sameColour(picture.at(0.8, km(2)), vehicleColour(0)));
+}
+
 TEST(DiagramTest, WritesPngAndSvgAndNothingElse) {
   TempDir dir;
   const VehicleRuns runs =

@@ -38,6 +38,16 @@ inline constexpr const char* kHoldUpTable =
     "3.4\t0\tvehicle\t1\t line\t0\t stop\t3\t\n"
     "4.2\t1\tvehicle\t1\t line\t0\t stop\t3\t\n";
 
+// Vehicle 0 dwells at stop 2 from 0.6, is ready at 1 and held there by
+// control until 2.
+inline constexpr const char* kControlHoldTable =
+    "0\t2\tvehicle\t0\t activated on line 0\t at stop 1\t\n"
+    "0.6\t0\tvehicle\t0\t line\t0\t stop\t2\t\n"
+    "2\t6\tvehicle\t0\t line\t0\t stop\t2\t held\t1\t strategy\theadway\t\n"
+    "2\t1\tvehicle\t0\t line\t0\t stop\t2\t\n"
+    "2.6\t0\tvehicle\t0\t line\t0\t stop\t3\t\n"
+    "3.4\t1\tvehicle\t0\t line\t0\t stop\t3\t\n";
+
 // Four vehicles enter service at stop 1 outbound 10, 1 and 19 minutes
 // apart: mean headway 10, population CV sqrt(54) / 10 = 0.735, expected
 // wait (100 + 1 + 361) / 60 = 7.7 minutes.

@@ -80,6 +80,19 @@ TEST(VehicleRunsTest, HoldUpsAreMarkedOnTheHeldVehiclesTrace) {
   EXPECT_NEAR(marked.km, km(2) + 0.3 * gap, 1e-9);
 }
 
+TEST(VehicleRunsTest, ControlHoldsAreMarkedAtTheirStopAndDeparture) {
+  const VehicleRuns runs = runsOf(kControlHoldTable);
+  ASSERT_EQ(runs.runs.size(), 1u);
+  EXPECT_EQ(runs.pointsOf(runs.runs[0]).size(), 5u);  // the hold is no point of its own
+  ASSERT_EQ(countMarks(runs, MarkKind::ControlHold), 1);
+  const DiagramMark& hold = runs.marks[1];
+  EXPECT_EQ(hold.kind, MarkKind::ControlHold);
+  EXPECT_EQ(hold.vehicle, 0);
+  EXPECT_DOUBLE_EQ(hold.time, 2.0);
+  EXPECT_DOUBLE_EQ(hold.km, km(2));
+  EXPECT_DOUBLE_EQ(hold.heldMinutes, 1.0);
+}
+
 TEST(VehicleRunsTest, TablesCutOutOfADay) {
   // Starts mid-run; vehicle 2's hold-up comes before any of its stop events,
   // so it is marked at the start of its arc (arc 40 leaves stop 31).

@@ -125,6 +125,42 @@ TEST(ScenarioFileTest, TimetabledDayKeepsItsTimesAndReadsBackAsWritten) {
             "43.1\t3\tvehicle\t0\t no new task\t at end of line 1\t deactivated at stop 0\t\n");
 }
 
+// The rings with passengers and each strategy read, write and read back to
+// the same record: the same table, the same file again; bands and a
+// deterministic mode, which no ring file has, survive as well.
+TEST(ScenarioFileTest, PassengerRingsReadBackAsWritten) {
+  for (const char* name : {"ring-passengers", "ring-schedule", "ring-headway",
+                           "ring-two-sided"}) {
+    SCOPED_TRACE(name);
+    Scenario ring;
+    std::string error;
+    ASSERT_TRUE(readScenarioFile(std::string(KORVEL_SOURCE_DIR "/scenarios/") + name + ".toml",
+                                 ring, error))
+        << error;
+    ASSERT_TRUE(ring.passengers.enabled);
+    EXPECT_EQ(ring.passengers.stops[0].rate, 0.0);
+    EXPECT_EQ(ring.passengers.stops[5].rate, 2.0);
+    EXPECT_EQ(ring.control.empty(), std::string(name) == "ring-passengers");
+    const std::string written = writeScenario(ring);
+    Scenario again;
+    ASSERT_TRUE(readScenario(written, "ring.toml", again, error)) << error;
+    EXPECT_EQ(writeScenario(again), written);
+    EXPECT_EQ(tableOf(again), tableOf(ring));
+  }
+  Scenario ring;
+  std::string error;
+  ASSERT_TRUE(
+      readScenarioFile(KORVEL_SOURCE_DIR "/scenarios/ring-two-sided.toml", ring, error));
+  ring.passengers.mode = ArrivalMode::Deterministic;
+  ring.passengers.stops[3].bands = {{0.0, 60.0, 4.5}, {30.0, 90.0, 0.25}};
+  Scenario again;
+  ASSERT_TRUE(readScenario(writeScenario(ring), "ring.toml", again, error)) << error;
+  EXPECT_EQ(again.passengers.mode, ArrivalMode::Deterministic);
+  ASSERT_EQ(again.passengers.stops[3].bands.size(), 2u);
+  EXPECT_EQ(again.passengers.stops[3].bands[1].rate, 0.25);
+  EXPECT_EQ(tableOf(again), tableOf(ring));
+}
+
 TEST(ScenarioFileTest, EveryBadFileGetsItsMessage) {
   const std::string s = kStops, l = kLine, v = kVehicle;
   ScenarioLimits oneLine;
@@ -143,7 +179,7 @@ TEST(ScenarioFileTest, EveryBadFileGetsItsMessage) {
        "colour, kind, stops, running_minutes, dwell_minutes)"},
       {"[fleet]\nsize = 2\n[[busses]]\n" + s + l,
        "bad.toml:3:3: unknown key 'busses' in the file (known keys: day, dwell, fleet, stops, lines, "
-       "vehicles, dispatch, headways)"},
+       "vehicles, dispatch, headways, passengers, demand, control)"},
       {"[day]\nend = \"noon\"\n" + s + l,
        "bad.toml:2:7: 'end' must be a number, not a string"},
       {"[day]\nend = 0\n" + s + l,
@@ -235,6 +271,45 @@ TEST(ScenarioFileTest, EveryBadFileGetsItsMessage) {
        "bad.toml:21:11: 'minutes' must be above 0 and at most 1440 minutes, not -5"},
       {s + l + "\n[[headways]]\nline = 0\nfrom = 0\nto = 1\n",
        "bad.toml:17:1: a [[headways]] entry has no 'minutes'"},
+      // Passengers and control (the file's lines 1-20 are s + l + v).
+      {s + l + v + "\n[passengers]\nrate = -1\n",
+       "bad.toml:23:8: 'rate' must be from 0 to 10000 people a minute, not -1"},
+      {s + l + v + "\n[passengers]\nboarding = nan\n",
+       "bad.toml:23:12: 'boarding' must be from 0 to 1440 minutes, not nan"},
+      {s + l + v + "\n[passengers]\ndead = -inf\n",
+       "bad.toml:23:8: 'dead' must be from 0 to 1440 minutes, not -inf"},
+      {s + l + v + "\n[passengers]\ncapacity = 0.5\n",
+       "bad.toml:23:12: 'capacity' must be from 1 to 1000000 people, not 0.5"},
+      {s + l + v + "\n[passengers]\nalight = 1.5\n",
+       "bad.toml:23:10: 'alight' must be from 0 to 1, not 1.5"},
+      {s + l + v + "\n[passengers]\narrivals = \"uniform\"\n",
+       "bad.toml:23:12: unknown arrivals 'uniform' (known: poisson, deterministic)"},
+      {s + l + v + "\n[passengers]\n\n[[demand]]\nstop = 1\nalight = -0.5\n",
+       "bad.toml:26:10: 'alight' must be from 0 to 1, not -0.5"},
+      {s + l + v + "\n[passengers]\n\n[[demand]]\nstop = 1\nbands = [[5, 4, 1]]\n",
+       "bad.toml:26:10: the band starts at 5, not before its end at 4"},
+      {s + l + v + "\n[passengers]\n\n[[demand]]\nstop = 1\nbands = [[0, 4, inf]]\n",
+       "bad.toml:26:17: 'rate' must be from 0 to 10000 people a minute, not inf"},
+      {s + l + v + "\n[passengers]\n\n[[demand]]\nstop = 3\n",
+       "bad.toml:25:8: stop 3 does not exist (stops are numbered 0 to 1)"},
+      {s + l + v + "\n[[demand]]\nstop = 1\n",
+       "bad.toml:22:1: [[demand]] without [passengers]: passengers are off"},
+      {s + l + v + "\n[[control]]\nstop = 2\nstrategy = \"two-sided\"\ncap = 2\n",
+       "bad.toml:23:8: stop 2 does not exist (stops are numbered 0 to 1)"},
+      {s + l + v + "\n[[control]]\nstop = 1\nstrategy = \"hold\"\ncap = 2\n",
+       "bad.toml:24:12: unknown strategy 'hold' (known: none, schedule, headway, two-sided)"},
+      {s + l + v + "\n[[control]]\nstop = 1\nstrategy = \"two-sided\"\ncap = -1\n",
+       "bad.toml:25:7: 'cap' must be from 0 to 100000 minutes, not -1"},
+      {s + l + v + "\n[[control]]\nstop = 1\nstrategy = \"schedule\"\ncap = 2\nrunning = nan\n",
+       "bad.toml:26:11: 'running' must be from 0 to 100000 minutes, not nan"},
+      {s + l + v + "\n[[control]]\nstop = 1\nstrategy = \"headway\"\ncap = 2\nheadway = 5\n",
+       "bad.toml:22:1: a [[control]] entry has no 'gain'"},
+      {s + l + v + "\n[[control]]\nstop = 1\nstrategy = \"two-sided\"\ncap = 2\ngain = 1\n",
+       "bad.toml:26:1: unknown key 'gain' in a [[control]] entry of strategy two-sided (known "
+       "keys: stop, strategy, cap)"},
+      {s + l + v + "\n[[control]]\nstop = 1\nstrategy = \"none\"\n\n[[control]]\nstop = 1\n"
+                   "strategy = \"two-sided\"\ncap = 1\n",
+       "bad.toml:27:8: stop 1 has control already (first on line 22)"},
       // Beyond ASCII only in strings and comments.
       {"# Stra\xc3\x9f" "e\n[day]\nend = 1440 \xc3\xa9\n",
        "bad.toml:3:12: a character beyond ASCII outside a string or comment"},

@@ -4,6 +4,7 @@
 // the same text, and, when small, runs a bounded stretch of its day without
 // touching memory it should not. A violation aborts, so the fuzzer keeps
 // the input that shows it.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "model/simulation.h"
+#include "tests/model_invariants.h"
 #include "scenario/scenario_reader.h"
 #include "scenario/scenario_writer.h"
 
@@ -64,6 +66,20 @@ void checkConsistent(const Scenario& scenario) {
     if (window.vehicle < 0 || window.vehicle >= vehicles) violated("a window names a missing vehicle");
     if (window.from > window.until) violated("a window ends before it starts");
   }
+  const PassengerSettings& passengers = scenario.passengers;
+  if (passengers.enabled && static_cast<int>(passengers.stops.size()) != stops) {
+    violated("passenger demand not given for every stop");
+  }
+  if (!(passengers.capacity >= 1)) violated("a capacity below 1");
+  for (const StopDemand& demand : passengers.stops) {
+    if (!(demand.rate >= 0) || !(demand.alightShare >= 0 && demand.alightShare <= 1)) {
+      violated("a rate below 0 or a share outside [0, 1]");
+    }
+  }
+  for (const ControlPoint& point : scenario.control) {
+    if (point.stop < 0 || point.stop >= stops) violated("control at a missing stop");
+    if (!(point.capMinutes >= 0)) violated("a cap below 0");
+  }
 }
 
 // A few thousand frames of a small day.
@@ -73,6 +89,14 @@ void runSome(const Scenario& scenario) {
   for (const ScenarioVehicle& vehicle : scenario.vehicles) tasks += vehicle.rotation.size();
   for (const ScenarioLine& line : scenario.lines) lineStops += line.stops.size();
   if (tasks > 300 || lineStops > 3000) return;
+  // Poisson arrivals are drawn one person at a time: keep their number small.
+  double people = 0;
+  for (const StopDemand& demand : scenario.passengers.stops) {
+    double rate = demand.rate;
+    for (const DemandBand& band : demand.bands) rate = std::max(rate, band.rate);
+    people += rate * 300;  // the minutes of 3000 frames
+  }
+  if (people > 1e6) return;
   Simulation simulation(scenario);
   simulation.initialise(scenario);
   bool over = simulation.runFrame();
@@ -80,6 +104,8 @@ void runSome(const Scenario& scenario) {
     simulation.time += kClockStep;
     over = simulation.runFrame();
   }
+  const std::string passengers = passengerInvariantViolation(simulation);
+  if (!passengers.empty()) violated(passengers);
 }
 
 }  // namespace

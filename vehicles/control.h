@@ -1,0 +1,91 @@
+// Control at chosen stops: holding a vehicle that is ready to leave, by one
+// of three rules, never longer than the stop's cap. Off unless a scenario
+// names control stops; the built-in day has none.
+//
+// The rules, decided once when the vehicle's dwell is over (docs/bunching.md
+// states them exactly):
+//   schedule:  hold until dispatch + running + visit x cycle + slack;
+//   headway:   hold slack + gain x (headway - gap ahead);
+//   two-sided: hold (gap behind - gap ahead) / 2, so that the gap ahead
+//              becomes the mean of the two;
+// where the gap ahead is the time since the previous vehicle of the same
+// line left this stop, and the gap behind is measured at the follower's
+// last stop: the time it left that stop after this vehicle did. The
+// follower is the vehicle expected here next (by its remaining distance at
+// its speed). A hold below 0 is none; a hold is cut to the cap and then to
+// whole 0.1-minute steps (rounded down, so the cap holds).
+#pragma once
+
+#include <limits>
+#include <vector>
+
+struct Simulation;
+struct Vehicle;
+
+enum class ControlStrategy { None, Schedule, Headway, TwoSided };
+
+// The strategy's name in scenario files and in the event table.
+const char* strategyName(ControlStrategy strategy);
+
+struct ControlPoint {
+  int stop = 0;
+  ControlStrategy strategy = ControlStrategy::None;
+  double capMinutes = 0.0;  // longest hold
+  double slackMinutes = 0.0;    // schedule and headway
+  double runningMinutes = 0.0;  // schedule: planned minutes from dispatch to leaving here
+  double cycleMinutes = 0.0;    // schedule: planned minutes between a vehicle's visits
+  double headwayMinutes = 0.0;  // headway: the target
+  double gain = 0.0;            // headway
+};
+
+inline constexpr double kNoTime = -std::numeric_limits<double>::infinity();
+
+// What the run remembers per control point.
+struct ControlPointState {
+  ControlPoint point;
+  std::vector<double> lastDeparture;  // per line; kNoTime before the first
+  std::vector<int> visits;            // per vehicle: departures from here so far
+};
+
+// When a vehicle last left a stop.
+struct StopDeparture {
+  int vehicle = -1;
+  double time = 0.0;
+};
+
+struct ControlState {
+  std::vector<ControlPointState> points;
+  std::vector<int> pointAtStop;  // per stop: index into points, or -1
+  // With a two-sided point: per stop, each vehicle's last departure from it
+  // (a vehicle entered into service counts as leaving its first stop).
+  std::vector<std::vector<StopDeparture>> departures;
+
+  bool enabled() const { return !points.empty(); }
+};
+
+ControlState makeControlState(const std::vector<ControlPoint>& points, int stopCount,
+                              int lineCount, int vehicleCount);
+
+// The hold `vehicle`, ready to leave its stop now, gets there: whole steps
+// of kStepMinutes, from 0 to the cap. 0 at a stop without control, or when
+// the vehicle is about to leave service.
+int holdSteps(const Simulation& simulation, const Vehicle& vehicle);
+
+// True while `vehicle`, ready to leave a control stop, stands behind a
+// vehicle that came to the stop before it and still stands there: it cannot
+// pass that one, so it decides its hold only once that one has left.
+bool waitsForVehicleAhead(const Simulation& simulation, const Vehicle& vehicle);
+
+// When `vehicle` is expected at `stop` as a stop of `line`, within its
+// current and next two tasks; infinity if not.
+double expectedArrival(const Simulation& simulation, const Vehicle& vehicle, int stop, int line);
+
+// Notes that `vehicle` leaves its stop now (before its task may change).
+void noteDeparture(Simulation& simulation, const Vehicle& vehicle);
+
+// Notes that `vehicle` leaves `stop` now, for the gaps behind of two-sided
+// points.
+void noteStopDeparture(Simulation& simulation, const Vehicle& vehicle, int stop);
+
+// When `vehicle` last left `stop`; kNoTime if never.
+double lastDepartureOf(const ControlState& control, int vehicle, int stop);

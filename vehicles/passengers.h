@@ -1,0 +1,106 @@
+// Passengers: people arriving at stops, boarding and alighting, and the
+// dwell that follows from them. Off unless a scenario turns them on; the
+// built-in day never has them.
+//
+// The rules (docs/bunching.md states them with their reasons):
+// - Each stop has its own queue. People arrive at a rate (people a minute)
+//   that may differ by time band; in Poisson mode as a Poisson process on a
+//   random stream of the stop's own, in deterministic mode exactly rate x
+//   time, as real numbers.
+// - A vehicle serves the people waiting at the moment it arrives; whoever
+//   comes while its doors are open waits for the next vehicle. First the
+//   alighting share of its load leaves, then the queue boards up to the
+//   capacity; the rest are left behind.
+// - The dwell is dead + alighting x alighted + boarding x boarded minutes
+//   (no overlap). The clock moves in 0.1-minute steps; the part of a dwell
+//   a step overshoots is carried and taken off the vehicle's next dwell, and
+//   queues are counted at the vehicle's carried (unrounded) arrival time.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "model/random_stream.h"
+
+struct Simulation;
+struct Vehicle;
+
+enum class ArrivalMode { Poisson, Deterministic };
+
+// Arrival rate `rate` in [from, until).
+struct DemandBand {
+  double from = 0.0;
+  double until = 0.0;
+  double rate = 0.0;
+};
+
+struct StopDemand {
+  double rate = 0.0;         // people a minute outside every band
+  double alightShare = 0.0;  // 0..1 of those on board who leave here
+  std::vector<DemandBand> bands;  // the first band holding a time gives its rate
+};
+
+// What a scenario says about passengers.
+struct PassengerSettings {
+  bool enabled = false;
+  ArrivalMode mode = ArrivalMode::Poisson;
+  double boardingMinutes = 0.0;   // per boarding person
+  double alightingMinutes = 0.0;  // per alighting person
+  double deadMinutes = 0.0;       // doors opening and closing, at every stop
+  double capacity = 100.0;        // people on board at most
+  std::vector<StopDemand> stops;  // per stop number
+};
+
+// The streams of passenger arrivals: stop s draws from stream
+// kPassengerStreamBase + s, apart from the dwell stream and from each other.
+inline constexpr std::uint64_t kPassengerStreamBase = std::uint64_t{1} << 32;
+
+// What a vehicle does at one stop.
+struct StopService {
+  double boarded = 0.0;
+  double alighted = 0.0;
+  double onBoard = 0.0;     // on arrival in the arrival record, on leaving after service
+  double leftBehind = 0.0;  // waiting still, for want of room
+};
+
+// A stop's arrival rate as constant pieces: `rate` from `from` to the next
+// piece's `from` (the last to infinity; the first starts at minus infinity).
+struct RatePiece {
+  double from = 0.0;
+  double rate = 0.0;
+};
+
+struct StopQueue {
+  double waiting = 0.0;    // people
+  double arrived = 0.0;    // people who came, all told
+  double countedTo = 0.0;  // arrivals up to this time are in `waiting`
+  double nextArrival = 0.0;  // Poisson mode: time of the next person
+  RandomStream stream;
+  std::vector<RatePiece> pieces;
+};
+
+struct PassengerState {
+  PassengerSettings settings;
+  std::vector<StopQueue> queues;  // per stop
+
+  bool enabled() const { return settings.enabled; }
+};
+
+// The state for `settings` on `stopCount` stops, seeded with `seed`.
+PassengerState makePassengerState(const PassengerSettings& settings, int stopCount,
+                                  std::uint64_t seed);
+
+// People expected to arrive at a stop with `pieces` in [from, to].
+double expectedArrivals(const std::vector<RatePiece>& pieces, double from, double to);
+
+// Counts the arrivals at `stop` up to `time` into its queue; time never
+// runs back (an earlier time counts nothing).
+void countArrivals(PassengerState& state, int stop, double time);
+
+// What `vehicle` would do at `stop` now; changes nothing.
+StopService planService(const PassengerState& state, const Vehicle& vehicle, int stop);
+
+// Serves `stop` as planned: the queue and the load change, the vehicle keeps
+// the service for its departure record. Returns the dwell in minutes, less
+// what the vehicle carried from its previous dwell.
+double serveStop(PassengerState& state, Vehicle& vehicle, int stop, const StopService& plan);
