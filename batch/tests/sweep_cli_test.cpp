@@ -122,6 +122,8 @@ TEST(SweepCli, RowsDoNotDependOnTheThreads) {
 struct ReportFigures {
   double cv = 0, expectedWait = 0, excessWait = 0, bunchedPercent = 0, worstCv = 0;
   long holdUps = 0;
+  long controlHolds = 0;  // printed only where there are any
+  double minutesHeld = 0;
 };
 
 ReportFigures reportFiguresOf(const std::string& report) {
@@ -149,24 +151,35 @@ ReportFigures reportFiguresOf(const std::string& report) {
   const std::string rest = report.substr(summary);
   EXPECT_EQ(std::sscanf(rest.c_str() + rest.find("runs; ") + 6, "%ld hold-ups", &f.holdUps), 1);
   EXPECT_EQ(std::sscanf(rest.c_str() + rest.find(", CV ") + 5, "%lf", &f.worstCv), 1);
+  if (const std::size_t holds = rest.find(" control hold"); holds != std::string::npos) {
+    const std::size_t start = rest.rfind("; ", holds) + 2;
+    EXPECT_EQ(std::sscanf(rest.c_str() + start, "%ld", &f.controlHolds), 1) << rest;
+    EXPECT_EQ(std::sscanf(rest.c_str() + rest.find('(', holds), "(%lf min held)",
+                          &f.minutesHeld),
+              1)
+        << rest;
+  }
   return f;
 }
 
 // A day's row against korvel-report on the day's table.
 void expectReportAgrees(const Scratch& scratch, const std::string& scenario,
-                        const std::string& table, const SweepRow& row) {
+                        const std::string& table, std::uint64_t seed,
+                        const DayFigures& figures) {
   const Process report =
       shell(scratch, std::string(KORVEL_REPORT) + " --scenario=" + scenario + " " + table);
   ASSERT_EQ(report.status, 0) << report.err;
   const ReportFigures f = reportFiguresOf(report.out);
-  const std::string seed = std::to_string(row.seed);
-  // korvel-report rounds: CVs to 3 decimals, waits to 2, shares to 0.1%.
-  EXPECT_EQ(f.holdUps, static_cast<long>(row.base[kHoldUps])) << seed;
-  EXPECT_NEAR(f.cv, row.base[kCvMean], 0.0005 + 1e-12) << seed;
-  EXPECT_NEAR(f.worstCv, row.base[kCvWorst], 0.0005 + 1e-12) << seed;
-  EXPECT_NEAR(f.expectedWait, row.base[kExpectedWait], 0.005 + 1e-12) << seed;
-  EXPECT_NEAR(f.excessWait, row.base[kExcessWait], 0.005 + 1e-12) << seed;
-  EXPECT_NEAR(f.bunchedPercent, 100 * row.base[kBunchedShare], 0.05 + 1e-9) << seed;
+  // korvel-report rounds: CVs to 3 decimals, waits to 2, shares to 0.1%,
+  // minutes held to 0.1.
+  EXPECT_EQ(f.holdUps, static_cast<long>(figures[kHoldUps])) << seed;
+  EXPECT_NEAR(f.cv, figures[kCvMean], 0.0005 + 1e-12) << seed;
+  EXPECT_NEAR(f.worstCv, figures[kCvWorst], 0.0005 + 1e-12) << seed;
+  EXPECT_NEAR(f.expectedWait, figures[kExpectedWait], 0.005 + 1e-12) << seed;
+  EXPECT_NEAR(f.excessWait, figures[kExcessWait], 0.005 + 1e-12) << seed;
+  EXPECT_NEAR(f.bunchedPercent, 100 * figures[kBunchedShare], 0.05 + 1e-9) << seed;
+  EXPECT_EQ(f.controlHolds, static_cast<long>(figures[kControlHolds])) << seed;
+  EXPECT_NEAR(f.minutesHeld, figures[kMinutesHeld], 0.05 + 1e-9) << seed;
 }
 
 TEST(SweepCli, TablesAreTheDaysAndAgreeWithKorvelReport) {
@@ -185,7 +198,7 @@ TEST(SweepCli, TablesAreTheDaysAndAgreeWithKorvelReport) {
     const std::string table = scratch.file("days/seed-" + seed + ".tsv");
     // The kept table is the day korvel-batch prints for that seed.
     EXPECT_EQ(slurp(table), batch(scratch, "--scenario " + kRing + " --seed " + seed).out);
-    expectReportAgrees(scratch, kRing, table, row);
+    expectReportAgrees(scratch, kRing, table, row.seed, row.base);
     // Control and passengers are not in this scenario.
     EXPECT_EQ(row.base[kControlHolds] + row.base[kMeanLoad] + row.base[kLeftBehind], 0.0);
     // The day ends with its last event.
@@ -208,7 +221,50 @@ TEST(SweepCli, TimetabledDayAgreesWithKorvelReport) {
   // waits no longer than scheduled; against each stop's own mean the
   // changing headways would give (h / 2) CV^2, about 0.75 minutes.
   EXPECT_NEAR(rows[0].base[kExcessWait], 0.0, 1e-9);
-  expectReportAgrees(scratch, canberra, scratch.file("seed-1.tsv"), rows[0]);
+  expectReportAgrees(scratch, canberra, scratch.file("seed-1.tsv"), 1, rows[0].base);
+}
+
+// The figures of `measure` in the summary block that starts with `title`:
+// days, mean, sd, low, high.
+std::vector<double> summaryLine(const std::string& out, const std::string& title,
+                                const std::string& measure) {
+  const std::size_t block = out.find("# " + title + "\n");
+  EXPECT_NE(block, std::string::npos) << title;
+  const std::size_t line = out.find("# " + measure + "\t", block);
+  EXPECT_NE(line, std::string::npos) << measure;
+  std::istringstream words(out.substr(line + 2 + measure.size(), out.find('\n', line) - line));
+  std::vector<double> figures(5);
+  for (double& figure : figures) words >> figure;
+  EXPECT_TRUE(static_cast<bool>(words)) << out.substr(line, 80);
+  return figures;
+}
+
+// Two-sided holding against no control on the passengers' ring, on common
+// random numbers: the headways are far more even, and the interval of the
+// paired difference says so (README: the same over 100 seeds).
+TEST(SweepCli, TwoSidedHoldingLowersTheRingsCv) {
+  Scratch scratch;
+  const Process run = batch(scratch, "--scenario " KORVEL_SCENARIOS "/ring-passengers.toml "
+                                     "--compare " KORVEL_SCENARIOS "/ring-two-sided.toml "
+                                     "--seeds 1..20 --tables " + scratch.path);
+  ASSERT_EQ(run.status, 0) << run.err;
+  // A controlled day with passengers measured as korvel-report measures it.
+  const std::vector<SweepRow> rows = rowsOf(run.out);
+  ASSERT_EQ(rows.size(), 20u);
+  expectReportAgrees(scratch, KORVEL_SCENARIOS "/ring-two-sided.toml",
+                     scratch.file("compare-seed-7.tsv"), 7, rows[6].compare);
+  EXPECT_GT(rows[6].compare[kControlHolds], 0.0);
+  const std::string difference = "paired difference, compared minus base";
+  const std::vector<double> cv = summaryLine(run.out, difference, "cv_mean");
+  EXPECT_EQ(cv[0], 20);
+  EXPECT_LT(cv[4], 0.0);  // the whole interval below 0
+  EXPECT_LT(cv[1], -0.5);
+  EXPECT_LT(summaryLine(run.out, difference, "excess_wait_min")[4], 0.0);
+  // The holds are there, and the passengers: loads and people left behind.
+  EXPECT_GT(summaryLine(run.out, "compared scenario", "control_holds")[1], 0.0);
+  EXPECT_EQ(summaryLine(run.out, "base scenario", "control_holds")[1], 0.0);
+  EXPECT_GT(summaryLine(run.out, "base scenario", "mean_load")[1], 0.0);
+  EXPECT_GT(summaryLine(run.out, "base scenario", "left_behind")[1], 0.0);
 }
 
 TEST(SweepCli, PlanRunByGnuParallelThenMergedEqualsTheSweep) {
