@@ -100,14 +100,7 @@ LinePositions sweepPositionsOf(const Scenario& scenario) {
 
 LineMeasureSettings sweepSettingsOf(const Scenario& scenario, const LinePositions& positions) {
   LineMeasureSettings settings;
-  for (const ScenarioHeadway& headway : scenario.headways) {
-    settings.scheduled.periods.push_back(
-        {headway.line, headway.from, headway.to, headway.minutes});
-  }
-  if (!settings.scheduled.periods.empty()) {
-    settings.scheduled.byLine =
-        headwaysByLineOf(settings.scheduled.periods, lineCountOf(positions));
-  }
+  settings.scheduled = scheduledHeadwaysOf(scenario, lineCountOf(positions));
   return settings;
 }
 

@@ -28,6 +28,17 @@ std::vector<double> headwaysByLineOf(const std::vector<ScheduledPeriod>& periods
   return weighted;
 }
 
+ScheduledHeadways scheduledHeadwaysOf(const Scenario& scenario, int lineCount) {
+  ScheduledHeadways scheduled;
+  for (const ScenarioHeadway& headway : scenario.headways) {
+    scheduled.periods.push_back({headway.line, headway.from, headway.to, headway.minutes});
+  }
+  if (!scheduled.periods.empty()) {
+    scheduled.byLine = headwaysByLineOf(scheduled.periods, lineCount);
+  }
+  return scheduled;
+}
+
 std::vector<PeriodHeadways> measurePeriods(const std::vector<StopHeadways>& stops,
                                            const std::vector<ScheduledPeriod>& periods) {
   std::vector<PeriodHeadways> result;

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/scenario.h"
 #include "report/headway_measures.h"
 #include "report/headways.h"
 
@@ -44,6 +45,10 @@ struct ScheduledHeadways {
 // lengths (a period of length 0 weighs as one headway of its own); 0 for a
 // line without periods.
 std::vector<double> headwaysByLineOf(const std::vector<ScheduledPeriod>& periods, int lineCount);
+
+// A scenario's timetable headways ([[headways]]) as periods and `byLine`;
+// `minutes` stays 0. Empty when the scenario has none.
+ScheduledHeadways scheduledHeadwaysOf(const Scenario& scenario, int lineCount);
 
 // A period beside what the table shows in it: the headways at the line's
 // first stop between departures both within [from, to] (half a clock step

@@ -104,14 +104,10 @@ int readFigures(const std::string& input, const LinePositions& network,
 // headways ([[headways]]) go to settings.scheduled, one per line; --headway
 // stays for the lines without any.
 LineMeasureSettings measureSettingsOf(const ReportOptions& options,
-                                      const std::vector<ScheduledPeriod>& periods,
-                                      int lineCount) {
+                                      const ScheduledHeadways& timetable) {
   LineMeasureSettings settings;
+  settings.scheduled = timetable;
   settings.scheduled.minutes = options.scheduledHeadway;
-  if (!periods.empty()) {
-    settings.scheduled.periods = periods;
-    settings.scheduled.byLine = headwaysByLineOf(periods, lineCount);
-  }
   settings.bunchedFraction = options.bunchedFraction;
   return settings;
 }
@@ -132,7 +128,7 @@ int main(int argc, char** argv) {
 
   // Every table is read and checked before anything is written or printed.
   LinePositions network;
-  std::vector<ScheduledPeriod> periods;
+  ScheduledHeadways timetable;
   if (options.scenarioFile.empty()) {
     network = builtInLinePositions();
   } else {
@@ -144,9 +140,7 @@ int main(int argc, char** argv) {
     Simulation simulation(scenario);
     simulation.initialise(scenario);
     network = linePositionsOf(simulation);
-    for (const ScenarioHeadway& headway : scenario.headways) {
-      periods.push_back({headway.line, headway.from, headway.to, headway.minutes});
-    }
+    timetable = scheduledHeadwaysOf(scenario, lineCountOf(network));
   }
   const bool several = options.inputs.size() > 1;
   const bool drawing = !options.outputPrefix.empty();
@@ -169,7 +163,7 @@ int main(int argc, char** argv) {
   if (tables.empty()) return 0;
 
   const LineMeasureSettings settings =
-      measureSettingsOf(options, periods, lineCountOf(network));
+      measureSettingsOf(options, timetable);
   std::vector<LineMeasures> measures;
   for (const TableFigures& table : tables) {
     measures.push_back(measureLine(table.stops, lineCountOf(network), settings));
@@ -198,9 +192,9 @@ int main(int argc, char** argv) {
       printHeadwayTable(std::cout, tables[i].stops, measures[i], network);
       std::cout << '\n';
       printMeasureNotes(std::cout, settings);
-      if (!periods.empty()) {
+      if (!timetable.periods.empty()) {
         std::cout << '\n';
-        printPeriodTable(std::cout, measurePeriods(tables[i].stops, periods));
+        printPeriodTable(std::cout, measurePeriods(tables[i].stops, timetable.periods));
         std::cout << '\n';
       }
       printSummary(std::cout,

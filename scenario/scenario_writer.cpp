@@ -56,8 +56,15 @@ std::string writeBands(const std::vector<DemandBand>& bands) {
   std::string out = "[";
   for (std::size_t i = 0; i < bands.size(); ++i) {
     if (i > 0) out += ", ";
-    out += "[" + number(bands[i].from) + ", " + number(bands[i].until) + ", " +
-           number(bands[i].rate) + "]";
+    // Appended piece by piece: "[" + std::string draws a false -Wrestrict
+    // from GCC 12 at -O3.
+    out += '[';
+    out += number(bands[i].from);
+    out += ", ";
+    out += number(bands[i].until);
+    out += ", ";
+    out += number(bands[i].rate);
+    out += ']';
   }
   return out + "]";
 }
