@@ -91,7 +91,9 @@ TEST(GtfsCliTest, RouteOneOnAMonday) {
     ++keys[table + " " + line.substr(0, line.find(" = "))];
   }
   const std::map<std::string, int> expected = {
-      {"[day]", 1}, {"[day] end", 1},
+      {"[day]", 1}, {"[day] end", 1}, {"[day] seed", 1},
+      {"[dwell]", 1}, {"[dwell] base", 1}, {"[dwell] spread", 1},
+      {"[fleet]", 1}, {"[fleet] size", 1},
       {"[[stops]]", 26}, {"[[stops]] number", 26}, {"[[stops]] name", 26},
       {"[[stops]] lat", 26}, {"[[stops]] lon", 26},
       {"[[lines]]", 2}, {"[[lines]] number", 2}, {"[[lines]] route", 2}, {"[[lines]] name", 2},
