@@ -9,6 +9,7 @@
 #include "scenario/scenario_options.h"
 #include "scenario/scenario_reader.h"
 #include "scenario/scenario_writer.h"
+#include "tests/event_lines.h"
 
 namespace {
 
@@ -17,15 +18,6 @@ std::string slurp(const std::string& path) {
   std::stringstream content;
   content << in.rdbuf();
   return content.str();
-}
-
-std::string tableOf(const Scenario& scenario) {
-  Simulation simulation(scenario);
-  simulation.initialise(scenario);
-  simulation.runToEnd();
-  std::ostringstream out;
-  simulation.dumpEvents(out);
-  return out.str();
 }
 
 // Two stops 1 km apart; a file's other parts follow.
