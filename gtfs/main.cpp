@@ -15,8 +15,9 @@
 #include "gtfs/output_file.h"
 #include "gtfs/route_list.h"
 #include "gtfs/route_timetable.h"
-#include "gtfs/scenario_writer.h"
+#include "gtfs/route_scenario.h"
 #include "gtfs/timetable_checks.h"
+#include "scenario/scenario_writer.h"
 
 namespace {
 
@@ -60,7 +61,9 @@ int main(int argc, char** argv) {
   while (source.size() > 1 && source.back() == '/') source.pop_back();
   source = source.substr(source.find_last_of('/') + 1);
   if (!writeWholeFile(options.output,
-                      [&](std::ostream& out) { writeScenario(out, timetable, source); },
+                      [&](std::ostream& out) {
+                        out << routeHeading(timetable, source) << writeScenario(routeScenario(timetable));
+                      },
                       &error)) {
     return fail(kOutputFailed, error);
   }

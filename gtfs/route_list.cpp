@@ -4,7 +4,6 @@
 #include <set>
 
 #include "gtfs/feed_tables.h"
-#include "gtfs/gtfs_time.h"
 #include "gtfs/service_days.h"
 
 bool listRoutes(const FeedFiles& feed, int day, std::ostream& out, std::string* error) {
@@ -12,22 +11,7 @@ bool listRoutes(const FeedFiles& feed, int day, std::ostream& out, std::string* 
   std::vector<FeedTrip> trips;
   if (!readRoutes(feed, &routes, error) || !readTrips(feed, "", &trips, error)) return false;
   std::set<std::string> services;
-  if (day >= 0) {
-    std::vector<FeedCalendar> calendars;
-    std::vector<FeedCalendarDate> dates;
-    if (!readCalendars(feed, &calendars, &dates, error)) return false;
-    int first = 0, last = 0;
-    if (!feedDays(calendars, dates, &first, &last)) {
-      *error = feed.name + ": the feed's calendars name no day";
-      return false;
-    }
-    if (day < first || day > last) {
-      *error = isoDate(day) + " is outside the feed's dates, " + isoDate(first) + " to " +
-               isoDate(last);
-      return false;
-    }
-    services = servicesOn(day, calendars, dates);
-  }
+  if (day >= 0 && !servicesOfDay(feed, day, &services, error)) return false;
   std::map<std::string, int> tripCount;
   for (const FeedTrip& trip : trips) {
     if (day < 0 || services.count(trip.serviceId) > 0) ++tripCount[trip.routeId];

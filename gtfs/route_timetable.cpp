@@ -126,26 +126,6 @@ struct DayFeed {
   bool everyDirection = true;     // every trip gives a direction_id
 };
 
-// The services on `day`, which must lie within the feed's calendars.
-bool servicesOfDay(const FeedFiles& feed, int day, std::set<std::string>* services,
-                   std::string* error) {
-  std::vector<FeedCalendar> calendars;
-  std::vector<FeedCalendarDate> dates;
-  if (!readCalendars(feed, &calendars, &dates, error)) return false;
-  int first = 0, last = 0;
-  if (!feedDays(calendars, dates, &first, &last)) {
-    *error = feed.name + ": the feed's calendars name no day";
-    return false;
-  }
-  if (day < first || day > last) {
-    *error = isoDate(day) + " is outside the feed's dates, " + isoDate(first) + " to " +
-             isoDate(last);
-    return false;
-  }
-  *services = servicesOn(day, calendars, dates);
-  return true;
-}
-
 bool readDay(const FeedFiles& feed, const std::string& routeId,
              const std::set<std::string>& services, DayFeed* day, std::string* error) {
   std::vector<FeedTrip> allTrips;

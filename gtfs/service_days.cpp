@@ -33,3 +33,22 @@ bool feedDays(const std::vector<FeedCalendar>& calendars,
   for (const FeedCalendarDate& date : dates) widen(date.day, date.day);
   return any;
 }
+
+bool servicesOfDay(const FeedFiles& feed, int day, std::set<std::string>* services,
+                   std::string* error) {
+  std::vector<FeedCalendar> calendars;
+  std::vector<FeedCalendarDate> dates;
+  if (!readCalendars(feed, &calendars, &dates, error)) return false;
+  int first = 0, last = 0;
+  if (!feedDays(calendars, dates, &first, &last)) {
+    *error = feed.name + ": the feed's calendars name no day";
+    return false;
+  }
+  if (day < first || day > last) {
+    *error = isoDate(day) + " is outside the feed's dates, " + isoDate(first) + " to " +
+             isoDate(last);
+    return false;
+  }
+  *services = servicesOn(day, calendars, dates);
+  return true;
+}

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "gtfs/feed_files.h"
 #include "gtfs/feed_tables.h"
 
 std::set<std::string> servicesOn(int day, const std::vector<FeedCalendar>& calendars,
@@ -17,3 +18,9 @@ std::set<std::string> servicesOn(int day, const std::vector<FeedCalendar>& calen
 // both are empty.
 bool feedDays(const std::vector<FeedCalendar>& calendars,
               const std::vector<FeedCalendarDate>& dates, int* first, int* last);
+
+// The services running on `day`, read from the feed's calendar files. False
+// with `error` set when they are missing or bad, name no day, or `day` lies
+// outside them.
+bool servicesOfDay(const FeedFiles& feed, int day, std::set<std::string>* services,
+                   std::string* error);

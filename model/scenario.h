@@ -24,6 +24,8 @@ struct ScenarioStop {
   std::string name;       // may be empty; nothing in a run depends on it
   double x = 0.0;         // km, larger is further right
   double y = 0.0;         // km, larger is further up
+  double lat = 0.0;       // degrees; only in a geographic scenario, where
+  double lon = 0.0;       // x/y are their projection (projectStops)
   int kind = 1;           // 2 draws a filled square
   int labelPosition = 1;  // 0..8: where the number is drawn beside the stop
 };
@@ -66,6 +68,9 @@ struct Scenario {
   std::uint64_t seed = 0;   // seeds the run's random streams
   double dwellBase = kBaseDwell;      // minutes at every stop
   double dwellSpread = kDwellSpread;  // weight of the random part; 0 draws nothing
+  // Stops placed by lat/lon (as a feed gives them) rather than by x/y; the
+  // file then keeps lat/lon, and x/y follow from them when it is read.
+  bool geographic = false;
   std::vector<ScenarioStop> stops;
   std::vector<ScenarioLine> lines;
   std::vector<ScenarioVehicle> vehicles;  // the whole fleet, idle vehicles too

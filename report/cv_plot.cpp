@@ -9,6 +9,7 @@
 #include "report/headway_measures.h"
 #include "report/picture_files.h"
 #include "report/picture_text.h"
+#include "report/plot_frame.h"
 
 namespace {
 
@@ -180,18 +181,9 @@ void drawLegend(cairo_t* cr, const std::vector<CvCurve>& curves,
 
 }  // namespace
 
-double CvPlotFrame::x(double km) const {
-  const double low = left + kPlotPadding;
-  const double high = right - kPlotPadding;
-  if (lengthKm <= 0) return low;
-  return low + km / lengthKm * (high - low);
-}
+double CvPlotFrame::x(double km) const { return paddedX(left, right, km, 0, lengthKm); }
 
-double CvPlotFrame::y(double cv) const {
-  const double low = bottom - kPlotPadding;
-  const double high = top + kPlotPadding;
-  return low - cv / topCv * (low - high);
-}
+double CvPlotFrame::y(double cv) const { return paddedY(bottom, top, cv, 0, topCv); }
 
 double CvPlotFrame::legendX() const { return right + 45 + 15; }
 
@@ -225,25 +217,14 @@ CvPlotFrame cvPlotFrameFor(const std::vector<CvCurve>& curves,
 void drawCvPlot(cairo_t* cr, const std::vector<CvCurve>& curves,
                 const LinePositions& network, const CvPlotFrame& frame,
                 double widthPx, double heightPx) {
-  setColour(cr, kBackground);
-  cairo_rectangle(cr, 0, 0, widthPx, heightPx);
-  cairo_fill(cr);
-
+  paintPage(cr, widthPx, heightPx);
   drawStopGrid(cr, network, frame);
   drawClasses(cr, frame);
   drawAxes(cr, frame);
-  setColour(cr, kInk);
-  cairo_set_line_width(cr, kFrameWidth);
-  cairo_rectangle(cr, frame.left, frame.top, frame.right - frame.left,
-                  frame.bottom - frame.top);
-  cairo_stroke(cr);
+  drawPlotFrame(cr, frame.left, frame.top, frame.right, frame.bottom);
   drawCurves(cr, curves, network, frame);
   drawLegend(cr, curves, network, frame);
-
-  setColour(cr, kInk);
-  setFont(cr, kTitleFontSize, true);
-  showText(cr, widthPx / 2, 28, "Korvel: headway coefficient of variation along the line",
-           Align::Centre);
+  drawTitle(cr, widthPx, "Korvel: headway coefficient of variation along the line");
 }
 
 bool writeCvPlotFiles(const std::string& prefix, const std::vector<CvCurve>& curves,

@@ -11,6 +11,7 @@
 
 #include "report/diagram_style.h"
 #include "report/picture_text.h"
+#include "report/plot_frame.h"
 
 namespace {
 
@@ -192,9 +193,7 @@ void drawLegend(cairo_t* cr, const VehicleRuns& runs, const DiagramFrame& frame)
 }
 
 void drawTitles(cairo_t* cr, const LinePositions& network, double widthPx) {
-  setColour(cr, kInk);
-  setFont(cr, kTitleFontSize, true);
-  showText(cr, widthPx / 2, 28, "Korvel: time-space diagram", Align::Centre);
+  drawTitle(cr, widthPx, "Korvel: time-space diagram");
   std::string subtitle;
   for (int line = 0; line < lineCountOf(network); ++line) {
     if (network.lineStops[line].empty()) continue;
@@ -211,19 +210,11 @@ void drawTitles(cairo_t* cr, const LinePositions& network, double widthPx) {
 void drawDiagram(cairo_t* cr, const VehicleRuns& runs,
                  const LinePositions& network, const DiagramFrame& frame,
                  double widthPx, double heightPx) {
-  setColour(cr, kBackground);
-  cairo_rectangle(cr, 0, 0, widthPx, heightPx);
-  cairo_fill(cr);
-
+  paintPage(cr, widthPx, heightPx);
   drawStopAxis(cr, network, frame);
   drawMinuteAxis(cr, frame);
   drawKmAxis(cr, frame);
-  setColour(cr, kInk);
-  cairo_set_line_width(cr, kFrameWidth);
-  cairo_rectangle(cr, frame.left, frame.top, frame.right - frame.left,
-                  frame.bottom - frame.top);
-  cairo_stroke(cr);
-
+  drawPlotFrame(cr, frame.left, frame.top, frame.right, frame.bottom);
   drawTraces(cr, runs, frame);
   drawMarks(cr, runs, frame);
   drawLegend(cr, runs, frame);

@@ -5,19 +5,13 @@
 #include <limits>
 
 #include "report/diagram_style.h"
+#include "report/plot_frame.h"
 
 double DiagramFrame::x(double minutes) const {
-  const double low = left + kPlotPadding;
-  const double high = right - kPlotPadding;
-  return low + (minutes - startMinutes) / (endMinutes - startMinutes) * (high - low);
+  return paddedX(left, right, minutes, startMinutes, endMinutes);
 }
 
-double DiagramFrame::y(double km) const {
-  const double low = bottom - kPlotPadding;
-  const double high = top + kPlotPadding;
-  if (lengthKm <= 0) return low;
-  return low - km / lengthKm * (low - high);
-}
+double DiagramFrame::y(double km) const { return paddedY(bottom, top, km, 0, lengthKm); }
 
 double minuteTickFor(double spanMinutes) {
   static constexpr double kSteps[] = {1, 2, 5, 10, 15, 20, 30, 60};

@@ -295,22 +295,13 @@ void readStops(const toml::table& root, Scenario& scenario, const ScenarioLimits
     if (const toml::node* k = table.get("kind")) stop.kind = integerIn(*k, "kind", 1, 2);
     if (const toml::node* l = table.get("label")) stop.labelPosition = integerIn(*l, "label", 0, 8);
   }
+  scenario.geographic = geographic;
   if (geographic) {
-    // Equirectangular around the middle of the stops' box.
-    double lowLat = 90, highLat = -90, lowLon = 180, highLon = -180;
     for (int i = 0; i < count; ++i) {
-      lowLat = std::min(lowLat, lat[i]);
-      highLat = std::max(highLat, lat[i]);
-      lowLon = std::min(lowLon, lon[i]);
-      highLon = std::max(highLon, lon[i]);
+      scenario.stops[i].lat = lat[i];
+      scenario.stops[i].lon = lon[i];
     }
-    const double midLat = (lowLat + highLat) / 2;
-    const double midLon = (lowLon + highLon) / 2;
-    const double shrink = std::cos(midLat * 3.14159265358979323846 / 180.0);
-    for (int i = 0; i < count; ++i) {
-      scenario.stops[i].x = (lon[i] - midLon) * kKmPerDegree * shrink;
-      scenario.stops[i].y = (lat[i] - midLat) * kKmPerDegree;
-    }
+    projectStops(scenario.stops);
   }
 }
 
@@ -739,6 +730,24 @@ void rejectStrayNonAscii(std::string_view text) {
 }
 
 }  // namespace
+
+void projectStops(std::vector<ScenarioStop>& stops) {
+  if (stops.empty()) return;
+  double lowLat = 90, highLat = -90, lowLon = 180, highLon = -180;
+  for (const ScenarioStop& stop : stops) {
+    lowLat = std::min(lowLat, stop.lat);
+    highLat = std::max(highLat, stop.lat);
+    lowLon = std::min(lowLon, stop.lon);
+    highLon = std::max(highLon, stop.lon);
+  }
+  const double midLat = (lowLat + highLat) / 2;
+  const double midLon = (lowLon + highLon) / 2;
+  const double shrink = std::cos(midLat * 3.14159265358979323846 / 180.0);
+  for (ScenarioStop& stop : stops) {
+    stop.x = (stop.lon - midLon) * kKmPerDegree * shrink;
+    stop.y = (stop.lat - midLat) * kKmPerDegree;
+  }
+}
 
 bool readScenario(std::string_view text, const std::string& fileName, Scenario& scenario,
                   std::string& error, const ScenarioLimits& limits) {

@@ -36,3 +36,8 @@ bool readScenario(std::string_view text, const std::string& fileName,
 // "FILE: cannot read the file: REASON".
 bool readScenarioFile(const std::string& path, Scenario& scenario,
                       std::string& error, const ScenarioLimits& limits = {});
+
+// Sets every stop's x/y from its lat/lon: km around the middle of the
+// stops' box, equirectangular with the mean earth radius. The reader does
+// this for a file of lat/lon; whoever fills a geographic record does it too.
+void projectStops(std::vector<ScenarioStop>& stops);

@@ -131,7 +131,11 @@ std::string writeScenario(const Scenario& scenario) {
     const ScenarioStop& stop = scenario.stops[i];
     out += "\n[[stops]]\nnumber = " + std::to_string(i) + "\n";
     if (!stop.name.empty()) out += "name = " + quoted(stop.name) + "\n";
-    out += "x = " + number(stop.x) + "\ny = " + number(stop.y) + "\n";
+    if (scenario.geographic) {
+      out += "lat = " + number(stop.lat) + "\nlon = " + number(stop.lon) + "\n";
+    } else {
+      out += "x = " + number(stop.x) + "\ny = " + number(stop.y) + "\n";
+    }
     if (stop.kind != ScenarioStop{}.kind) out += "kind = " + std::to_string(stop.kind) + "\n";
     if (stop.labelPosition != ScenarioStop{}.labelPosition) {
       out += "label = " + std::to_string(stop.labelPosition) + "\n";

@@ -1,11 +1,12 @@
 // The event table of a Simulation as printed, one string per line (without
-// the newline), for comparisons in tests.
+// the newline), or of a whole day as one string, for comparisons in tests.
 #pragma once
 
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "model/scenario.h"
 #include "model/simulation.h"
 
 inline std::vector<std::string> eventLines(const Simulation& simulation) {
@@ -24,4 +25,14 @@ inline int countEvents(const Simulation& simulation, int kind) {
     count += r->kind == kind;
   }
   return count;
+}
+
+// The table of the day `scenario` describes, run to its end.
+inline std::string tableOf(const Scenario& scenario) {
+  Simulation simulation(scenario);
+  simulation.initialise(scenario);
+  simulation.runToEnd();
+  std::ostringstream out;
+  simulation.dumpEvents(out);
+  return out.str();
 }

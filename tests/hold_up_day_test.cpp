@@ -61,17 +61,10 @@ TEST(HoldUpDayTest, BuiltInDayWithTwoFastVehiclesMatchesItsSavedTableAndPoints) 
   simulation.vehicles[1].speed = 40;
   simulation.vehicles[2].speed = 40;
 
-  // Vehicles that hold each other up for good would never end the day.
   const int frameLimit = static_cast<int>(kDayEnd / kClockStep) + 2000;
-  bool over = simulation.runFrame();
-  int frames = 1;
-  while (!over && frames < frameLimit) {
-    simulation.time += kClockStep;
-    over = simulation.runFrame();
-    ++frames;
-    ASSERT_EQ(modelInvariantViolation(simulation), "") << "at clock " << simulation.time;
-  }
-  ASSERT_TRUE(over) << "the day did not end";
+  ASSERT_EQ(runCheckingFrames(simulation, frameLimit,
+                              [&](int, bool) { return modelInvariantViolation(simulation); }),
+            "");
 
   std::ostringstream table;
   ASSERT_TRUE(simulation.dumpEvents(table));
@@ -92,15 +85,9 @@ TEST(HoldUpDayTest, FastFollowerIsHeldBehindTheSlowLeaderAllDay) {
   net.vehicle(0).speed = 10;
   net.vehicle(1).speed = 40;
 
-  bool over = simulation.runFrame();
-  int frames = 1;
-  while (!over && frames < 20000) {
-    simulation.time += kClockStep;
-    over = simulation.runFrame();
-    ++frames;
-    ASSERT_EQ(modelInvariantViolation(simulation), "") << "at clock " << simulation.time;
-  }
-  ASSERT_TRUE(over);
+  ASSERT_EQ(runCheckingFrames(simulation, 20000,
+                              [&](int, bool) { return modelInvariantViolation(simulation); }),
+            "");
   EXPECT_GT(simulation.bunchesDetected, 10);
   EXPECT_NE(simulation.firstBunchingPoint, nullptr);
   EXPECT_EQ(countEvents(simulation, NoNewTask), 2);

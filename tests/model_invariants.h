@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <string>
 
+#include "model/clock.h"
 #include "model/simulation.h"
 
 inline std::string modelInvariantViolation(const Simulation& simulation,
@@ -104,4 +105,23 @@ inline std::string passengerInvariantViolation(const Simulation& simulation) {
     if (!(held > 0) || held > capAt(stop) + 1e-9) return "recorded hold above the cap";
   }
   return "";
+}
+
+// Runs `simulation` frame by frame as runToEnd does, at most `frameLimit`
+// frames (vehicles that hold each other up for good never end a day), and
+// after every frame but the first calls `check(frames, over)`, which
+// returns "" or a violation. Returns the first violation and its clock,
+// "the day did not end" when the limit came first, or "".
+template <typename Check>
+std::string runCheckingFrames(Simulation& simulation, int frameLimit, Check check) {
+  bool over = simulation.runFrame();
+  int frames = 1;
+  while (!over && frames < frameLimit) {
+    simulation.time += kClockStep;
+    over = simulation.runFrame();
+    ++frames;
+    const std::string violation = check(frames, over);
+    if (!violation.empty()) return violation + " at clock " + std::to_string(simulation.time);
+  }
+  return over ? "" : "the day did not end";
 }

@@ -68,20 +68,17 @@ TEST(PassengerInvariantsTest, RandomDaysKeepTheInvariantsEveryFrame) {
       Simulation simulation(scenario);
       simulation.initialise(scenario);
       const int frameLimit = static_cast<int>(scenario.dayEnd / kClockStep) + 20000;
-      bool over = simulation.runFrame();
-      int frames = 1;
-      while (!over && frames < frameLimit) {
-        simulation.time += kClockStep;
-        over = simulation.runFrame();
-        ++frames;
-        ASSERT_EQ(passengerInvariantViolation(simulation), "") << "at clock " << simulation.time;
-        // The whole log's checks are slower: every few frames suffice.
-        if (frames % 25 == 0 || over) {
-          ASSERT_EQ(modelInvariantViolation(simulation, kRingVehicles), "")
-              << "at clock " << simulation.time;
-        }
-      }
-      ASSERT_TRUE(over) << "the day did not end";
+      ASSERT_EQ(runCheckingFrames(simulation, frameLimit,
+                                  [&](int frames, bool over) {
+                                    const std::string passengers =
+                                        passengerInvariantViolation(simulation);
+                                    if (!passengers.empty()) return passengers;
+                                    // The whole log's checks are slower: every
+                                    // few frames suffice.
+                                    if (frames % 25 != 0 && !over) return std::string();
+                                    return modelInvariantViolation(simulation, kRingVehicles);
+                                  }),
+                "");
       for (const EventRecord* r = simulation.firstEvent; r; r = r->next) {
         holds += r->kind == ControlHold;
         leftBehind += r->kind == LeftStop && std::strstr(r->text, "left behind\t0") == nullptr;

@@ -12,15 +12,6 @@
 
 namespace {
 
-std::string tableOf(const Scenario& scenario) {
-  Simulation simulation(scenario);
-  simulation.initialise(scenario);
-  simulation.runToEnd();
-  std::ostringstream out;
-  simulation.dumpEvents(out);
-  return out.str();
-}
-
 // Stops 0..n-1 at the given positions, line 0 through them in order, one
 // vehicle running it once, dispatched at clock 0.
 Scenario oneRun(const std::vector<std::pair<double, double>>& positions) {

@@ -13,13 +13,14 @@
 #include "gtfs/feed_files.h"
 #include "gtfs/gtfs_time.h"
 #include "gtfs/route_timetable.h"
-#include "gtfs/scenario_writer.h"
+#include "gtfs/route_scenario.h"
 #include "model/simulation.h"
 #include "report/event_table.h"
 #include "report/headways.h"
 #include "report/line_measures.h"
 #include "report/line_positions.h"
 #include "scenario/scenario_reader.h"
+#include "scenario/scenario_writer.h"
 
 namespace {
 
@@ -40,14 +41,14 @@ Day monday() {
   int serial = 0;
   EXPECT_TRUE(parseIsoDate("2024-03-04", &serial));
   EXPECT_TRUE(extractRoute(feed, "1", serial, &day.timetable, &error)) << error;
-  std::ostringstream file;
-  writeScenario(file, day.timetable, "canberra-light-rail.zip");
+  const std::string file = routeHeading(day.timetable, "canberra-light-rail.zip") +
+                           writeScenario(routeScenario(day.timetable));
   // scenarios/ keeps this day as korvel-gtfs writes it.
   std::ifstream kept(std::string(KORVEL_SOURCE_DIR) + "/scenarios/canberra-route-1.toml");
   std::ostringstream keptText;
   keptText << kept.rdbuf();
-  EXPECT_EQ(keptText.str(), file.str());
-  EXPECT_TRUE(readScenario(file.str(), "canberra.toml", day.scenario, error)) << error;
+  EXPECT_EQ(keptText.str(), file);
+  EXPECT_TRUE(readScenario(file, "canberra.toml", day.scenario, error)) << error;
   Simulation simulation(day.scenario);
   simulation.initialise(day.scenario);
   simulation.runToEnd();

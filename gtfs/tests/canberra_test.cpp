@@ -8,7 +8,7 @@
 
 #include "gtfs/gtfs_time.h"
 #include "gtfs/route_timetable.h"
-#include "gtfs/scenario_writer.h"
+#include "gtfs/route_scenario.h"
 #include "gtfs/timetable_checks.h"
 
 namespace {

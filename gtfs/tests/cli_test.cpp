@@ -1,55 +1,31 @@
 // korvel-gtfs as a user runs it: the real program in a shell, its exit
 // status, its messages and the files it leaves.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <zip.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "gtfs/route_list.h"
 #include "gtfs/tests/tiny_feed.h"
-#include "report/tests/temp_dir.h"
+#include "tests/cli_run.h"
 
 namespace {
 
 const std::string kCanberra = std::string(KORVEL_TEST_DATA) + "/gtfs/canberra-light-rail.zip";
 
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // Runs `arguments` of korvel-gtfs in `dir`; "CANBERRA" stands for the feed.
-Result run(const TempDir& dir, std::string arguments) {
-  static const TempDir io;
+CliResult run(const TempDir& dir, std::string arguments) {
   if (const std::size_t at = arguments.find("CANBERRA"); at != std::string::npos) {
     arguments.replace(at, 8, "'" + kCanberra + "'");
   }
-  const std::string line = "cd '" + dir.path() + "' && '" KORVEL_GTFS_PATH "' " + arguments +
-                           " >'" + io.file("out") + "' 2>'" + io.file("err") + "'";
-  const int raw = std::system(line.c_str());
-  Result result;
-  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  result.out = contents(io.file("out"));
-  result.err = contents(io.file("err"));
-  return result;
+  return runCommand(dir, "'" KORVEL_GTFS_PATH "' " + arguments);
 }
 
 void writeFolder(const std::string& path, const FeedFiles& feed) {
   std::filesystem::create_directory(path);
-  for (const auto& [name, text] : feed.texts) std::ofstream(path + "/" + name) << text;
+  for (const auto& [name, text] : feed.texts) writeFile(path + "/" + name, text);
 }
 
 void writeZip(const std::string& path, const FeedFiles& feed) {
@@ -63,16 +39,9 @@ void writeZip(const std::string& path, const FeedFiles& feed) {
   ASSERT_EQ(zip_close(archive), 0);
 }
 
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 TEST(GtfsCliTest, RouteOneOnAMonday) {
   TempDir dir;
-  const Result r = run(dir, "CANBERRA --route 1 --date 2024-03-04 -o line1.toml");
+  const CliResult r = run(dir, "CANBERRA --route 1 --date 2024-03-04 -o line1.toml");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, "line1.toml: route 1 on 2024-03-04: 2 lines, 26 stops, 238 trips, 16 vehicles\n");
@@ -91,7 +60,9 @@ TEST(GtfsCliTest, RouteOneOnAMonday) {
     ++keys[table + " " + line.substr(0, line.find(" = "))];
   }
   const std::map<std::string, int> expected = {
-      {"[day]", 1}, {"[day] end", 1},
+      {"[day]", 1}, {"[day] end", 1}, {"[day] seed", 1},
+      {"[dwell]", 1}, {"[dwell] base", 1}, {"[dwell] spread", 1},
+      {"[fleet]", 1}, {"[fleet] size", 1},
       {"[[stops]]", 26}, {"[[stops]] number", 26}, {"[[stops]] name", 26},
       {"[[stops]] lat", 26}, {"[[stops]] lon", 26},
       {"[[lines]]", 2}, {"[[lines]] number", 2}, {"[[lines]] route", 2}, {"[[lines]] name", 2},
@@ -117,17 +88,17 @@ TEST(GtfsCliTest, RouteOneOnAMonday) {
 
 TEST(GtfsCliTest, ListRoutes) {
   TempDir dir;
-  const Result all = run(dir, "CANBERRA --list-routes");
+  const CliResult all = run(dir, "CANBERRA --list-routes");
   EXPECT_EQ(all.status, 0) << all.err;
   EXPECT_EQ(all.out, std::string(kRouteListHeader) +
                          "ACTO001\t1\tAlinga Street - Gungahlin Place\t0\t2042\n"
                          "NIS\tNIS\tNot in Service\t0\t0\n"
                          "X1\tX1\tSandford Street - Gungahlin Place\t0\t122\n"
                          "X2\tX2\tEPIC - Alinga Street\t0\t50\n");
-  const Result monday = run(dir, "-l CANBERRA --date=2024-03-04");
+  const CliResult monday = run(dir, "-l CANBERRA --date=2024-03-04");
   EXPECT_EQ(monday.status, 0) << monday.err;
   EXPECT_EQ(linesOf(monday.out)[1], "ACTO001\t1\tAlinga Street - Gungahlin Place\t0\t238");
-  const Result outside = run(dir, "-l CANBERRA --date=2025-03-03");
+  const CliResult outside = run(dir, "-l CANBERRA --date=2025-03-03");
   EXPECT_EQ(outside.status, 2);
   EXPECT_EQ(outside.err, "korvel-gtfs: 2025-03-03 is outside the feed's dates, 2024-02-12 to 2024-12-27\n");
   EXPECT_EQ(outside.out, "");
@@ -144,7 +115,7 @@ TEST(GtfsCliTest, FeedsThatDoNotGiveTheRoute) {
   FeedFiles noColumn = tinyFeed();
   noColumn.texts["stop_times.txt"] = "trip_id,stop_id,arrival_time,departure_time\n";
   writeFolder(dir.file("no-column"), noColumn);
-  std::ofstream(dir.file("text.zip")) << "not a zip\n";
+  writeFile(dir.file("text.zip"), "not a zip\n");
   struct Case {
     const char* arguments;
     const char* message;
@@ -165,7 +136,7 @@ TEST(GtfsCliTest, FeedsThatDoNotGiveTheRoute) {
       {"text.zip --route 1 --date 2024-03-04", "cannot open 'text.zip': Not a zip archive"},
   };
   for (const Case& c : cases) {
-    const Result r = run(dir, std::string(c.arguments) + " -o out.toml");
+    const CliResult r = run(dir, std::string(c.arguments) + " -o out.toml");
     EXPECT_EQ(r.status, 2) << c.arguments;
     EXPECT_EQ(r.err, std::string("korvel-gtfs: ") + c.message + "\n") << c.arguments;
     EXPECT_EQ(r.out, "");
@@ -192,24 +163,24 @@ TEST(GtfsCliTest, OptionsAndOutputs) {
       {"CANBERRA other.zip -l", "one feed at a time: unexpected 'other.zip'"},
   };
   for (const Case& c : cases) {
-    const Result r = run(dir, c.arguments);
+    const CliResult r = run(dir, c.arguments);
     EXPECT_EQ(r.status, 2) << c.arguments;
     EXPECT_EQ(r.err, std::string("korvel-gtfs: ") + c.message +
                          "\nTry 'korvel-gtfs --help' for more information.\n");
   }
-  const Result help = run(dir, "--help");
+  const CliResult help = run(dir, "--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage: korvel-gtfs FEED --route ID --date YYYY-MM-DD -o FILE\n", 0), 0u);
 
   // A folder feed, an existing file replaced whole, one that cannot be written.
   writeFolder(dir.file("tiny"), tinyFeed());
-  std::ofstream(dir.file("out.toml")) << "an earlier scenario\n";
-  const Result tiny = run(dir, "tiny/ -r 7 -d 2024-01-03 --output=out.toml");
+  writeFile(dir.file("out.toml"), "an earlier scenario\n");
+  const CliResult tiny = run(dir, "tiny/ -r 7 -d 2024-01-03 --output=out.toml");
   EXPECT_EQ(tiny.status, 0) << tiny.err;
   EXPECT_EQ(tiny.err,
             "korvel-gtfs: note: line 0 (7: Alpha->Gamma) leaves out 1 trip of other stop patterns\n");
   EXPECT_EQ(contents(dir.file("out.toml")).rfind("# Route 7 (R, Alpha - Gamma) on 2024-01-03, from the feed tiny.\n", 0), 0u);
-  const Result nowhere = run(dir, "tiny -r 7 -d 2024-01-03 -o nowhere/out.toml");
+  const CliResult nowhere = run(dir, "tiny -r 7 -d 2024-01-03 -o nowhere/out.toml");
   EXPECT_EQ(nowhere.status, 1);
   EXPECT_EQ(nowhere.err.substr(nowhere.err.find('\n') + 1),
             "korvel-gtfs: cannot write 'nowhere/out.toml': No such file or directory\n");

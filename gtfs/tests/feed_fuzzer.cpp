@@ -11,9 +11,10 @@
 #include "gtfs/feed_files.h"
 #include "gtfs/route_list.h"
 #include "gtfs/route_timetable.h"
-#include "gtfs/scenario_writer.h"
+#include "gtfs/route_scenario.h"
 #include "gtfs/tests/tiny_feed.h"
 #include "gtfs/timetable_checks.h"
+#include "scenario/scenario_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
@@ -36,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RouteTimetable timetable;
     if (extractRoute(feed, "R", day, &timetable, &error)) {
       timetableNotes(timetable);
-      writeScenario(out, timetable, "fuzz");
+      out << routeHeading(timetable, "fuzz") << writeScenario(routeScenario(timetable));
     }
   }
   return 0;

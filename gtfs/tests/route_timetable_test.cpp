@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sstream>
 
 #include "gtfs/csv_reader.h"
 #include "gtfs/gtfs_time.h"
-#include "gtfs/scenario_writer.h"
+#include "gtfs/route_scenario.h"
 #include "gtfs/tests/tiny_feed.h"
 #include "gtfs/timetable_checks.h"
+#include "scenario/scenario_writer.h"
 
 namespace {
 
@@ -29,9 +29,7 @@ RouteTimetable extract(const FeedFiles& feed, const std::string& route, const ch
 }
 
 std::string scenarioText(const RouteTimetable& timetable) {
-  std::ostringstream out;
-  writeScenario(out, timetable, "tiny");
-  return out.str();
+  return routeHeading(timetable, "tiny") + writeScenario(routeScenario(timetable));
 }
 
 // The whole file for Wednesday 2024-01-03: t4 (a short working) is left
@@ -39,9 +37,18 @@ std::string scenarioText(const RouteTimetable& timetable) {
 // and, after midnight, t3.
 const char* const kTinyScenario = R"(# Route 7 (R, Alpha - Gamma) on 2024-01-03, from the feed tiny.
 # Written by korvel-gtfs; minutes count from the service day's start.
+# A Korvel scenario; the format is described in docs/scenario.md.
 
 [day]
 end = 1511.0
+seed = 0
+
+[dwell]
+base = 0.75
+spread = 0.0
+
+[fleet]
+size = 1
 
 [[stops]]
 number = 0

@@ -1,63 +1,26 @@
 // korvel-report as a user runs it: the real program in a shell, its exit
 // status, its output and the files it leaves.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "report/tests/temp_dir.h"
 #include "report/tests/test_tables.h"
+#include "tests/cli_run.h"
 
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void writeFile(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
 // Runs `command` (a shell command line; "REPORT" and "BATCH" stand for the
-// programs) in `dir`; standard output and error are kept apart.
-Result run(const TempDir& dir, std::string command) {
-  static const TempDir io;
+// programs) in `dir`.
+CliResult run(const TempDir& dir, std::string command) {
   for (auto [name, path] : {std::pair{"REPORT", KORVEL_REPORT_PATH},
                             std::pair{"BATCH", KORVEL_BATCH_PATH}}) {
     for (std::size_t at; (at = command.find(name)) != std::string::npos;) {
       command.replace(at, std::string(name).size(), path);
     }
   }
-  // Braces: the redirections and the directory hold for every command of
-  // a list, a background job's too.
-  const std::string line = "cd '" + dir.path() + "' && { " + command + "; } >'" +
-                           io.file("out") + "' 2>'" + io.file("err") + "'";
-  const int raw = std::system(line.c_str());
-  Result result;
-  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  result.out = contents(io.file("out"));
-  result.err = contents(io.file("err"));
-  return result;
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
+  return runCommand(dir, command);
 }
 
 const char* const kGood = "0\t2\tvehicle\t0\t activated on line 0\t at stop 1\t\n";
@@ -66,7 +29,7 @@ const char* const kGood = "0\t2\tvehicle\t0\t activated on line 0\t at stop 1\t\
 
 TEST(CliTest, BatchPipedIntoReportDrawsAndPrints) {
   TempDir dir;
-  const Result r = run(dir, "BATCH | REPORT -o day");
+  const CliResult r = run(dir, "BATCH | REPORT -o day");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   const std::vector<std::string> lines = linesOf(r.out);
@@ -100,7 +63,7 @@ TEST(CliTest, BadTablesAreRefusedWithTheLineNumber) {
     TempDir dir;
     writeFile(dir.file("table.tsv"), c.table);
     writeFile(dir.file("day.png"), "an earlier picture");
-    const Result r = run(dir, "REPORT table.tsv -o day");
+    const CliResult r = run(dir, "REPORT table.tsv -o day");
     EXPECT_EQ(r.status, 2) << c.message;
     EXPECT_EQ(r.err, "korvel-report: " + c.message + "\n");
     EXPECT_EQ(r.out, "");
@@ -122,7 +85,7 @@ TEST(CliTest, TablesThatCannotBeRead) {
       {"printf 'x\\n' | REPORT -", "korvel-report: <stdin>:1: too few fields: an event needs a time, a kind and a text\n"},
   };
   for (const Case& c : cases) {
-    const Result r = run(dir, c.command);
+    const CliResult r = run(dir, c.command);
     EXPECT_EQ(r.status, 2) << c.command;
     EXPECT_EQ(r.err, c.message) << c.command;
   }
@@ -157,7 +120,7 @@ TEST(CliTest, BadOptions) {
       {"-o dir/", "the output prefix 'dir/' names a directory, not a file"},
   };
   for (const Case& c : cases) {
-    const Result r = run(dir, std::string("REPORT ") + c.arguments + " </dev/null");
+    const CliResult r = run(dir, std::string("REPORT ") + c.arguments + " </dev/null");
     EXPECT_EQ(r.status, 2) << c.arguments;
     EXPECT_EQ(r.err, std::string("korvel-report: ") + c.message +
                          "\nTry 'korvel-report --help' for more information.\n");
@@ -171,7 +134,7 @@ TEST(CliTest, OptionsInTheUsualForms) {
   for (const char* form : forms) {
     TempDir dir;
     writeFile(dir.file("table"), kHoldUpTable);
-    const Result r = run(dir, std::string("REPORT ") + form + " <table");
+    const CliResult r = run(dir, std::string("REPORT ") + form + " <table");
     EXPECT_EQ(r.status, 0) << form << ": " << r.err;
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"day.png", "day.svg", "table"}))
         << form;
@@ -183,17 +146,17 @@ TEST(CliTest, HelpTsvAndAnEmptyTable) {
   writeFile(dir.file("table"), kHoldUpTable);
   writeFile(dir.file("empty"), "\n");
 
-  const Result help = run(dir, "REPORT --help");
+  const CliResult help = run(dir, "REPORT --help");
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage: korvel-report [OPTION]... [FILE]...\n", 0), 0u);
 
-  const Result tsv = run(dir, "REPORT --tsv table");
+  const CliResult tsv = run(dir, "REPORT --tsv table");
   EXPECT_EQ(tsv.status, 0) << tsv.err;
   const std::vector<std::string> lines = linesOf(tsv.out);
   ASSERT_EQ(lines.size(), 73u);  // no summary
   EXPECT_EQ(lines[0].rfind("line\tdirection\tstop\t", 0), 0u);
 
-  const Result empty = run(dir, "REPORT -o day empty");
+  const CliResult empty = run(dir, "REPORT -o day empty");
   EXPECT_EQ(empty.status, 0);
   EXPECT_EQ(empty.out, "");
   EXPECT_EQ(empty.err, "korvel-report: the table holds no events: nothing to draw\n");
@@ -203,7 +166,7 @@ TEST(CliTest, HelpTsvAndAnEmptyTable) {
 TEST(CliTest, AnOutputThatCannotBeWritten) {
   TempDir dir;
   writeFile(dir.file("table"), kHoldUpTable);
-  const Result r = run(dir, "REPORT -o nowhere/day table");
+  const CliResult r = run(dir, "REPORT -o nowhere/day table");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "korvel-report: cannot write 'nowhere/day.svg': No such file or directory\n");
   EXPECT_EQ(dir.names(), (std::vector<std::string>{"table"}));
@@ -217,7 +180,7 @@ TEST(CliTest, TimesNoDayHasAreRefusedAndTheRunEnds) {
     // One time alone: a tick of a minute, which adds nothing up there.
     writeFile(dir.file("table"),
               std::string(time) + "\t1\tvehicle\t0\t line\t0\t stop\t1\t\n");
-    const Result r = run(dir, "timeout 60 REPORT -o day table");
+    const CliResult r = run(dir, "timeout 60 REPORT -o day table");
     EXPECT_EQ(r.status, 2) << time;
     EXPECT_EQ(r.err, std::string("korvel-report: table:1: time '") + time +
                          "' is out of range (at most 1000000000 minutes either way)\n");
@@ -231,7 +194,7 @@ TEST(CliTest, ADirectoryInTheWayReplacesNeitherPicture) {
   writeFile(dir.file("table"), kHoldUpTable);
   writeFile(dir.file("day.svg"), "an earlier picture");
   std::filesystem::create_directory(dir.file("day.png"));
-  const Result r = run(dir, "REPORT -o day table");
+  const CliResult r = run(dir, "REPORT -o day table");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "korvel-report: cannot write 'day.png': Is a directory\n");
   EXPECT_EQ(contents(dir.file("day.svg")), "an earlier picture");
@@ -253,7 +216,7 @@ TEST(CliTest, ASignalWhileDrawingLeavesNoTemporaryFiles) {
     }
   }
   writeFile(dir.file("table"), table);
-  const Result r = run(dir,
+  const CliResult r = run(dir,
                        "REPORT -o day table & pid=$!; "
                        "while kill -0 $pid 2>/dev/null && ! ls | grep -q tmp-; do sleep 0.005; done; "
                        "kill -TERM $pid; wait $pid; echo $?");
@@ -268,7 +231,7 @@ TEST(CliTest, SeveralTablesAreReportedAndPlottedTogether) {
   writeFile(dir.file("a.tsv"), kHoldUpTable);
   writeFile(dir.file("b.tsv"), kBunchedTable);
   writeFile(dir.file("empty"), "");
-  const Result r = run(dir, "REPORT -o both a.tsv empty - <b.tsv");
+  const CliResult r = run(dir, "REPORT -o both a.tsv empty - <b.tsv");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "korvel-report: empty holds no events: left out\n");
   const std::vector<std::string> lines = linesOf(r.out);
@@ -282,7 +245,7 @@ TEST(CliTest, SeveralTablesAreReportedAndPlottedTogether) {
             (std::vector<std::string>{"a.tsv", "b.tsv", "both-cv.png", "both-cv.svg", "empty"}));
 
   // The TSV form: one header, a last column naming each row's table.
-  const Result tsv = run(dir, "REPORT --tsv a.tsv b.tsv");
+  const CliResult tsv = run(dir, "REPORT --tsv a.tsv b.tsv");
   EXPECT_EQ(tsv.status, 0) << tsv.err;
   const std::vector<std::string> rows = linesOf(tsv.out);
   ASSERT_EQ(rows.size(), 1 + 2 * 72u);
@@ -294,7 +257,7 @@ TEST(CliTest, SeveralTablesAreReportedAndPlottedTogether) {
   TempDir clean;
   writeFile(clean.file("a.tsv"), kHoldUpTable);
   writeFile(clean.file("bad.tsv"), "x\n");
-  const Result bad = run(clean, "REPORT -o both a.tsv bad.tsv");
+  const CliResult bad = run(clean, "REPORT -o both a.tsv bad.tsv");
   EXPECT_EQ(bad.status, 2);
   EXPECT_EQ(bad.out, "");
   EXPECT_EQ(bad.err, "korvel-report: bad.tsv:1: too few fields: an event needs a time, a kind and a text\n");
@@ -304,7 +267,7 @@ TEST(CliTest, SeveralTablesAreReportedAndPlottedTogether) {
 TEST(CliTest, ScheduledHeadwayAndThresholdReachTheReport) {
   TempDir dir;
   writeFile(dir.file("table"), kBunchedTable);
-  const Result r = run(dir, "REPORT --headway=16 --thr 0.9 table");
+  const CliResult r = run(dir, "REPORT --headway=16 --thr 0.9 table");
   EXPECT_EQ(r.status, 0) << r.err;
   const std::vector<std::string> lines = linesOf(r.out);
   ASSERT_EQ(lines.size(), 80u);
@@ -317,7 +280,7 @@ TEST(CliTest, ScheduledHeadwayAndThresholdReachTheReport) {
 TEST(CliTest, ScenarioDayAgainstItsOwnNetwork) {
   const TempDir dir;
   const std::string ring = KORVEL_SCENARIOS_DIR "/ring-bunching.toml";
-  const Result report =
+  const CliResult report =
       run(dir, "BATCH --scenario " + ring + " | REPORT --scenario=" + ring + " -o ring");
   EXPECT_EQ(report.status, 0) << report.err;
   EXPECT_NE(report.out.find("Summary: 3435 events, 6 vehicles, 107 runs; 861 hold-ups"),
@@ -328,7 +291,7 @@ TEST(CliTest, ScenarioDayAgainstItsOwnNetwork) {
   EXPECT_EQ(run(dir, "BATCH --scenario " + ring + " | REPORT").status, 2);
 
   writeFile(dir.file("bad.toml"), "[day]\nend = 0\n");
-  const Result bad = run(dir, "REPORT --scenario=bad.toml /dev/null");
+  const CliResult bad = run(dir, "REPORT --scenario=bad.toml /dev/null");
   EXPECT_EQ(bad.status, 2);
   EXPECT_EQ(bad.err, "bad.toml:2:7: 'end' must be above 0 and at most 100000 minutes, not 0\n");
 }

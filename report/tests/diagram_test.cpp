@@ -19,7 +19,7 @@
 #include "report/diagram_files.h"
 #include "report/diagram_style.h"
 #include "report/tests/built_in_day.h"
-#include "report/tests/temp_dir.h"
+#include "tests/temp_dir.h"
 #include "report/tests/test_tables.h"
 
 namespace {

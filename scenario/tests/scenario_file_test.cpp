@@ -9,6 +9,7 @@
 #include "scenario/scenario_options.h"
 #include "scenario/scenario_reader.h"
 #include "scenario/scenario_writer.h"
+#include "tests/event_lines.h"
 
 namespace {
 
@@ -17,15 +18,6 @@ std::string slurp(const std::string& path) {
   std::stringstream content;
   content << in.rdbuf();
   return content.str();
-}
-
-std::string tableOf(const Scenario& scenario) {
-  Simulation simulation(scenario);
-  simulation.initialise(scenario);
-  simulation.runToEnd();
-  std::ostringstream out;
-  simulation.dumpEvents(out);
-  return out.str();
 }
 
 // Two stops 1 km apart; a file's other parts follow.
@@ -81,6 +73,13 @@ TEST(ScenarioFileTest, RingReadsBackAsWrittenAndLatLonProjects) {
   EXPECT_NEAR(geo.stops[1].x, 111.195 / 4, 0.01);
   EXPECT_NEAR(geo.stops[0].y, -111.195 / 2, 0.01);
   EXPECT_TRUE(geo.vehicles.empty());
+  // Written back, the stops keep their lat/lon and read to the same x/y.
+  const std::string geoWritten = writeScenario(geo);
+  EXPECT_NE(geoWritten.find("lat = 59.5\nlon = 10.0\n"), std::string::npos) << geoWritten;
+  EXPECT_EQ(geoWritten.find("x = "), std::string::npos) << geoWritten;
+  ASSERT_TRUE(readScenario(geoWritten, "geo.toml", again, error)) << error;
+  EXPECT_EQ(again.stops[1].x, geo.stops[1].x);
+  EXPECT_EQ(again.stops[1].y, geo.stops[1].y);
 
   // Names with quotes and control characters survive the writer.
   Scenario named = builtInScenario();

@@ -19,13 +19,8 @@ keys N
 raise_speed_up 1000
 keys a
 # Past 6:00 and the first trams' first stops within a minute.
-for i in $(seq 600); do
-  if title | grep -Eq 'Current Sim Time=(36[2-9]|3[7-9][0-9]|[4-9][0-9][0-9]|1[0-9]{3})\.'; then break; fi
-  kill -0 "$korvel_pid" 2>/dev/null || fail "korvel ended before the first tram: $(cat "$work/out")"
-  sleep 0.1
-done
-title | grep -Eq 'Current Sim Time=(36[2-9]|3[7-9][0-9]|[4-9][0-9][0-9]|1[0-9]{3})\.' ||
-  fail "the clock did not reach 6:02: $(title)"
+wait_title_while_running 'Current Sim Time=(36[2-9]|3[7-9][0-9]|[4-9][0-9][0-9]|1[0-9]{3})\.' 60 \
+  "clock at 6:02"
 sleep 2
 last_key q
 wait_exit 60

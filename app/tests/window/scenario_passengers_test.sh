@@ -9,9 +9,7 @@ ring="$SCENARIOS/ring-two-sided.toml"
 grep -q $'\t6\tvehicle\t' "$work/batch" || fail "korvel-batch's day has no control holds"
 grep -q $'\t on board\t' "$work/batch" || fail "korvel-batch's day has no passenger fields"
 
-printf '#!/bin/sh\nexec "%s" "%s"\n' "$NETWORK_PIXELS" "$ring" >"$work/ring_pixels"
-chmod +x "$work/ring_pixels"
-NETWORK_PIXELS="$work/ring_pixels"
+use_scenario_pixels "$ring"
 
 start_korvel --scenario "$ring"
 wait_title 'Current Sim Time=0\.0'

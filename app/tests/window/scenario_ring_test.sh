@@ -9,10 +9,7 @@ ring="$SCENARIOS/ring-bunching.toml"
 "$KORVEL_BATCH" --scenario "$ring" >"$work/batch"
 grep -q $'\t5\t' "$work/batch" || fail "korvel-batch's ring day has no Blocked records"
 
-# The pixels of the ring's own network.
-printf '#!/bin/sh\nexec "%s" "%s"\n' "$NETWORK_PIXELS" "$ring" >"$work/ring_pixels"
-chmod +x "$work/ring_pixels"
-NETWORK_PIXELS="$work/ring_pixels"
+use_scenario_pixels "$ring"
 
 start_korvel --scenario "$ring"
 wait_title 'Current Sim Time=0\.0'
@@ -28,12 +25,7 @@ keys N
 raise_speed_up 1000
 keys a
 # Hold-ups show in the title's count well before the end of the day.
-for i in $(seq 600); do
-  if title | grep -Eq ' - [1-9][0-9]* bunches detected'; then break; fi
-  kill -0 "$korvel_pid" 2>/dev/null || fail "korvel ended before any hold-up"
-  sleep 0.1
-done
-title | grep -Eq ' - [1-9][0-9]* bunches detected' || fail "no hold-up counted: $(title)"
+wait_title_while_running ' - [1-9][0-9]* bunches detected' 60 "any hold-up counted"
 wait_exit 600
 [[ $status -eq 0 ]] || fail "exit status $status at the end of the day"
 cmp "$work/out" "$work/batch" >&2 || fail "the window's ring day differs from korvel-batch's"

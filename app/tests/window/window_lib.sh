@@ -82,6 +82,19 @@ wait_title() {
   fail "title never matched '$1'; it is '$(title)'"
 }
 
+# Waits up to $2 seconds, while korvel runs (automatic mode), for the title
+# to match the extended regular expression $1; $3 names what is awaited,
+# for the message ("any hold-up").
+wait_title_while_running() {
+  local i
+  for i in $(seq $(($2 * 10))); do
+    if title | grep -Eq -- "$1"; then return 0; fi
+    kill -0 "$korvel_pid" 2>/dev/null || fail "korvel ended before $3"
+    sleep 0.1
+  done
+  fail "no $3 within $2 s: the title is '$(title)'"
+}
+
 # Sends keys by their X names ("f", "plus", "S") straight to the window.
 keys() { xdotool key --window "$wid" --delay 0 "$@" 2>/dev/null || fail "could not send keys $*"; }
 
@@ -134,6 +147,13 @@ expect_pixels() {
     sleep 0.1
   done
   fail "$bad"
+}
+
+# From here on expect_pixels checks the network of scenario file $1.
+use_scenario_pixels() {
+  printf '#!/bin/sh\nexec "%s" "%s"\n' "$NETWORK_PIXELS" "$1" >"$work/scenario_pixels"
+  chmod +x "$work/scenario_pixels"
+  NETWORK_PIXELS="$work/scenario_pixels"
 }
 
 # Chooses entry $3 (0 = the first) of the pop-up menu on mouse button $4,

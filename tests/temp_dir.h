@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,7 +13,7 @@
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = ::testing::TempDir() + "korvel-report-XXXXXX";
+    std::string pattern = ::testing::TempDir() + "korvel-test-XXXXXX";
     if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
     EXPECT_FALSE(path_.empty()) << "cannot make a directory like " << pattern;
   }

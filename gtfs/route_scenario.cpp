@@ -1,0 +1,109 @@
+#include "gtfs/route_scenario.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "gtfs/gtfs_time.h"
+#include "scenario/scenario_reader.h"
+
+namespace {
+
+// The number a file shows with 4 decimals, read back: seconds over 60 and
+// medians of them are kept to a ten-thousandth of a minute.
+double fourDecimals(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.4f", value);
+  return std::strtod(text, nullptr);
+}
+
+// route_color "RRGGBB" as red, green, blue in 0..1; yellow without one.
+void setColour(const std::string& hex, ScenarioLine& line) {
+  unsigned red, green, blue;
+  char rest;
+  if (hex.size() != 6 || std::sscanf(hex.c_str(), "%2x%2x%2x%c", &red, &green, &blue, &rest) != 3) {
+    line.red = line.green = 1.0;
+    line.blue = 0.0;
+    return;
+  }
+  auto part = [](unsigned v) { return std::round(v / 255.0 * 1000.0) / 1000.0; };
+  line.red = part(red);
+  line.green = part(green);
+  line.blue = part(blue);
+}
+
+// The public route number, when the short name is one.
+bool routeNumber(const std::string& shortName, int* number) {
+  if (shortName.empty() || shortName.size() > 6) return false;
+  const auto [at, ec] = std::from_chars(shortName.data(), shortName.data() + shortName.size(), *number);
+  return ec == std::errc() && at == shortName.data() + shortName.size() && *number >= 0;
+}
+
+std::vector<double> fourDecimals(const std::vector<double>& values) {
+  std::vector<double> kept;
+  for (double value : values) kept.push_back(fourDecimals(value));
+  return kept;
+}
+
+}  // namespace
+
+double dayEndMinutes(const RouteTimetable& timetable) {
+  return std::floor(timetable.lastArrivalMinutes) + 1.0;
+}
+
+Scenario routeScenario(const RouteTimetable& t) {
+  Scenario scenario;
+  scenario.dayEnd = dayEndMinutes(t);
+  scenario.geographic = true;
+  for (const TimetableStop& stop : t.stops) {
+    ScenarioStop placed;
+    placed.name = stop.name;
+    placed.lat = stop.lat;
+    placed.lon = stop.lon;
+    scenario.stops.push_back(placed);
+  }
+  projectStops(scenario.stops);
+
+  int number = 0;
+  const bool numbered = routeNumber(t.route.shortName, &number);
+  for (std::size_t l = 0; l < t.lines.size(); ++l) {
+    const TimetableLine& line = t.lines[l];
+    ScenarioLine written;
+    written.route = numbered ? number : static_cast<int>(l);  // the file's default
+    written.name = line.name;
+    setColour(t.route.colour, written);
+    written.stops = line.stops;
+    written.runningMinutes = fourDecimals(line.runningMinutes);
+    written.dwellMinutes = fourDecimals(line.dwellMinutes);
+    scenario.lines.push_back(written);
+  }
+
+  for (std::size_t v = 0; v < t.rotations.size(); ++v) {
+    const std::vector<int>& rotation = t.rotations[v];
+    ScenarioVehicle vehicle;
+    vehicle.speed = fourDecimals(t.lines[t.trips[rotation.front()].line].speed);
+    for (int trip : rotation) {
+      vehicle.rotation.push_back(t.trips[trip].line);
+      vehicle.departures.push_back(fourDecimals(minutesOf(t.trips[trip].departures.front())));
+    }
+    scenario.vehicles.push_back(vehicle);
+    const double start = minutesOf(t.trips[rotation.front()].departures.front());
+    scenario.dispatch.push_back({fourDecimals(start - kDispatchHalfWindow),
+                                 fourDecimals(start + kDispatchHalfWindow), static_cast<int>(v)});
+  }
+
+  for (const HeadwayPeriod& period : t.headways) {
+    scenario.headways.push_back({period.line, fourDecimals(period.from), fourDecimals(period.to),
+                                 fourDecimals(period.minutes)});
+  }
+  return scenario;
+}
+
+std::string routeHeading(const RouteTimetable& t, const std::string& source) {
+  const FeedRoute& route = t.route;
+  return "# Route " + (route.shortName.empty() ? route.id : route.shortName) + " (" + route.id +
+         (route.longName.empty() ? "" : ", " + route.longName) + ") on " + isoDate(t.day) +
+         ", from the feed " + source + ".\n" +
+         "# Written by korvel-gtfs; minutes count from the service day's start.\n";
+}

@@ -1,0 +1,28 @@
+// A RouteTimetable as a Scenario record (model/scenario.h), which
+// scenario/scenario_writer.h writes as the file: stops at their latitude and
+// longitude, one line per direction with running_minutes (per arc) and
+// dwell_minutes (per stop), one vehicle per rotation with departures (each
+// task's scheduled departure from its first stop), one dispatch window per
+// vehicle around its first departure, and the headways. Minutes, speeds and
+// colours keep 4 decimals, which the files show; coordinates keep every
+// digit the feed gave.
+#pragma once
+
+#include <string>
+
+#include "gtfs/route_timetable.h"
+#include "model/scenario.h"
+
+// Half the width of a vehicle's dispatch window, in minutes: the clock moves
+// in 0.1-minute steps with rounding noise, so one step falls inside.
+inline constexpr double kDispatchHalfWindow = 0.05;
+
+// Where the day ends after the last trip's arrival: the next whole minute,
+// so that no trip is cut short by the closing mode.
+double dayEndMinutes(const RouteTimetable& timetable);
+
+Scenario routeScenario(const RouteTimetable& timetable);
+
+// The comment lines korvel-gtfs puts above the file: the route, its day
+// and `source`, the feed's name.
+std::string routeHeading(const RouteTimetable& timetable, const std::string& source);
