@@ -5,7 +5,11 @@
 bool Simulation::runFrame() {
   dispatchVehicles();
   // Later vehicles see the new state of those stepped before them.
-  for (Vehicle& vehicle : vehicles) vehicle.step(*this);
+  // A vehicle out of service does nothing in its step; most of the fleet is
+  // out most of the day, so the call is not even made.
+  for (Vehicle& vehicle : vehicles) {
+    if (vehicle.active > 0) vehicle.step(*this);
+  }
   if (time >= dayEnd) closing = 1;
   // A day whose first window opens later than the first step must not end
   // before it; the windows end, so every day does.
