@@ -2,9 +2,16 @@
 #include "model/simulation.h"
 
 #include <algorithm>
+#include <cstring>
 
 EventRecord& Simulation::appendEvent(const EventRecord& record) {
-  EventRecord& stored = eventArena.emplace_back(record);
+  EventRecord& stored = appendEvent(record.time, record.kind);
+  std::memcpy(stored.text, record.text, sizeof stored.text);
+  return stored;
+}
+
+EventRecord& Simulation::appendEvent(double time, int kind) {
+  EventRecord& stored = eventArena.emplace_back(time, kind, nullptr);
   stored.prev = lastEvent;
   stored.next = nullptr;
   if (firstEvent == nullptr) {

@@ -155,6 +155,9 @@ struct Simulation {
   // --- Event log (events/event_log.cpp) ---
   // Copies `record` into the log's tail and returns the stored record.
   EventRecord& appendEvent(const EventRecord& record);
+  // The same for a record with an empty text, made in its place in the log;
+  // its text is then written there (events/event_text.h), not copied in.
+  EventRecord& appendEvent(double time, int kind);
   // Prints every record, oldest first, flushing after each line (the window
   // keeps a table line by line). Returns false if writing failed.
   bool dumpEvents(std::ostream& out) const;

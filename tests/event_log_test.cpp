@@ -77,7 +77,8 @@ TEST(EventLogTest, TimesPrintAsADefaultStreamPrintsThemInBothWriters) {
 TEST(EventLogTest, TextNumbersPrintAsADefaultStreamPrintsThem) {
   for (double value : {0.0, 0.1, 2.5, 3.0 + 1e-12, 1.0 / 3, 7.25, 12.0 / 7, 0.4 * 3,
                        1439.9, 99999.96, 1e-7, -2.0, 1e6}) {
-    EventText text;
+    char buffer[EventRecord::kTextSize];
+    EventText text(buffer);
     text << value;
     std::ostringstream expected;
     expected << value;
