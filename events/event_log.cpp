@@ -6,12 +6,21 @@
 
 EventRecord& Simulation::appendEvent(const EventRecord& record) {
   EventRecord& stored = appendEvent(record.time, record.kind);
-  std::memcpy(stored.text, record.text, sizeof stored.text);
+  const std::size_t length = strnlen(record.text, EventRecord::kTextSize - 1);
+  std::memcpy(stored.text, record.text, length);
+  stored.text[length] = '\0';
   return stored;
 }
 
 EventRecord& Simulation::appendEvent(double time, int kind) {
-  EventRecord& stored = eventArena.emplace_back(time, kind, nullptr);
+  if (eventsInLastBlock == kEventsPerBlock) {
+    eventArena.emplace_back();
+    eventsInLastBlock = 0;
+  }
+  // Still as constructed: an empty text, which the caller may fill.
+  EventRecord& stored = eventArena.back().records[eventsInLastBlock++];
+  stored.time = time;
+  stored.kind = kind;
   stored.prev = lastEvent;
   stored.next = nullptr;
   if (firstEvent == nullptr) {

@@ -6,9 +6,12 @@
 #include "events/general_number.h"
 
 EventRecord::EventRecord(double t, int k, const char* source) : time(t), kind(k) {
-  if (source == nullptr) return;
-  // Cut to 255 characters; text[255] stays NUL.
-  std::memcpy(text, source, strnlen(source, kTextSize - 1));
+  std::size_t length = 0;
+  if (source != nullptr) {
+    length = strnlen(source, kTextSize - 1);
+    std::memcpy(text, source, length);
+  }
+  text[length] = '\0';
 }
 
 int EventRecord::formatLine(char (&line)[kLineSize]) const {

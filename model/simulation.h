@@ -84,7 +84,17 @@ struct Simulation {
 
   // Arenas of the linked nodes. Deques never move their elements.
   std::deque<LinePass> passArena;
-  std::deque<EventRecord> eventArena;
+  // Events in blocks: a deque gives each record of this size a node (and an
+  // allocation) of its own, and a day stores a thousand and more of them.
+  static constexpr int kEventsPerBlock = 32;
+  struct EventBlock {
+    // Not `= default`: a deque's new element would be zero-filled first,
+    // 10 KB of stores for texts that are written later anyway.
+    EventBlock() {}
+    EventRecord records[kEventsPerBlock];
+  };
+  std::deque<EventBlock> eventArena;
+  int eventsInLastBlock = kEventsPerBlock;  // a full block: the next starts one
   std::deque<Task> taskArena;
   std::deque<TaskList> taskListArena;
   std::deque<BunchingPoint> bunchingArena;
