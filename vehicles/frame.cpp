@@ -1,4 +1,6 @@
 // The simulation work of one frame, shared by the window and korvel-batch.
+#include <algorithm>
+
 #include "model/clock.h"
 #include "model/simulation.h"
 
@@ -13,7 +15,11 @@ bool Simulation::runFrame() {
   if (time >= dayEnd) closing = 1;
   // A day whose first window opens later than the first step must not end
   // before it; the windows end, so every day does.
-  return time > 0 && vehicleCount > 0 && activeVehicleCount() == 0 && !dispatchAhead();
+  // Asked every frame: stops at the first vehicle in service instead of
+  // counting them all.
+  const bool noneActive = std::none_of(vehicles.begin(), vehicles.end(),
+                                       [](const Vehicle& vehicle) { return vehicle.active != 0; });
+  return time > 0 && vehicleCount > 0 && noneActive && !dispatchAhead();
 }
 
 void Simulation::runToEnd() {
