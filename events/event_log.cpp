@@ -2,9 +2,25 @@
 #include "model/simulation.h"
 
 #include <algorithm>
+#include <cstring>
 
 EventRecord& Simulation::appendEvent(const EventRecord& record) {
-  EventRecord& stored = eventArena.emplace_back(record);
+  EventRecord& stored = appendEvent(record.time, record.kind);
+  const std::size_t length = strnlen(record.text, EventRecord::kTextSize - 1);
+  std::memcpy(stored.text, record.text, length);
+  stored.text[length] = '\0';
+  return stored;
+}
+
+EventRecord& Simulation::appendEvent(double time, int kind) {
+  if (eventsInLastBlock == kEventsPerBlock) {
+    eventArena.emplace_back();
+    eventsInLastBlock = 0;
+  }
+  // Still as constructed: an empty text, which the caller may fill.
+  EventRecord& stored = eventArena.back().records[eventsInLastBlock++];
+  stored.time = time;
+  stored.kind = kind;
   stored.prev = lastEvent;
   stored.next = nullptr;
   if (firstEvent == nullptr) {

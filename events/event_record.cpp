@@ -3,19 +3,22 @@
 #include <charconv>
 #include <cstring>
 
+#include "events/general_number.h"
+
 EventRecord::EventRecord(double t, int k, const char* source) : time(t), kind(k) {
-  if (source == nullptr) return;
-  // Cut to 255 characters; text[255] stays NUL.
-  std::memcpy(text, source, strnlen(source, kTextSize - 1));
+  std::size_t length = 0;
+  if (source != nullptr) {
+    length = strnlen(source, kTextSize - 1);
+    std::memcpy(text, source, length);
+  }
+  text[length] = '\0';
 }
 
 int EventRecord::formatLine(char (&line)[kLineSize]) const {
-  // General notation with 6 significant digits is "%g", which is what a
-  // stream with default settings makes of a double; to_chars gives the same
-  // characters for a fraction of printf's work, the larger part of writing
-  // a table.
+  // "%g", what a stream with default settings makes of a double, for a
+  // fraction of printf's work: the time is the larger part of writing a table.
   char* const end = line + kLineSize;
-  char* at = std::to_chars(line, end, time, std::chars_format::general, 6).ptr;
+  char* at = writeGeneral(line, end, time);
   *at++ = '\t';
   at = std::to_chars(at, end, kind).ptr;
   *at++ = '\t';

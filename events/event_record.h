@@ -26,10 +26,14 @@ struct EventRecord {
 
   double time = 0.0;  // simulation minutes when stored
   int kind = 0;       // an EventKind
-  char text[kTextSize] = {};
+  // Up to its NUL; the bytes after it are never read, and left unset, as a
+  // block of records in the log is made before any text is known.
+  char text[kTextSize];
   EventRecord* prev = nullptr;  // older record; null for the oldest
   EventRecord* next = nullptr;  // newer record; null for the newest
 
+  // Time 0, kind 0, an empty text, no links.
+  EventRecord() { text[0] = '\0'; }
   // Copies `text`, cut to 255 characters; a null text is stored empty.
   EventRecord(double time, int kind, const char* text);
 

@@ -1,7 +1,10 @@
 // A bounded text buffer for event texts, filled piece by piece: literal
-// pieces, decimal ints as "%d" prints them, and doubles as "%g" does. Whatever would pass 255
-// characters is cut. Formatting this way costs a fraction of snprintf,
-// which matters because every arrival and departure stores a text.
+// pieces, decimal ints as "%d" prints them, and doubles as "%g" does. It
+// writes into a text field of EventRecord's size, normally that of a record
+// already in the log, so the text is written once and not copied around.
+// Whatever would pass 255 characters is cut. Formatting this way costs a
+// fraction of snprintf, which matters because every arrival and departure
+// stores a text.
 #pragma once
 
 #include <algorithm>
@@ -9,9 +12,12 @@
 #include <cstring>
 
 #include "events/event_record.h"
+#include "events/general_number.h"
 
 class EventText {
  public:
+  explicit EventText(char (&text)[EventRecord::kTextSize]) : text_(text) { text_[0] = '\0'; }
+
   EventText& operator<<(const char* piece) {
     const std::size_t room = kCapacity - length_;
     const std::size_t n = std::min(std::strlen(piece), room);
@@ -32,9 +38,7 @@ class EventText {
   // significant digits.
   EventText& operator<<(double value) {
     char digits[32];
-    const auto result =
-        std::to_chars(digits, digits + sizeof digits - 1, value, std::chars_format::general, 6);
-    *result.ptr = '\0';
+    *writeGeneral(digits, digits + sizeof digits - 1, value) = '\0';
     return *this << static_cast<const char*>(digits);
   }
 
@@ -42,6 +46,6 @@ class EventText {
 
  private:
   static constexpr std::size_t kCapacity = EventRecord::kTextSize - 1;
-  char text_[EventRecord::kTextSize] = {};
+  char* text_;
   std::size_t length_ = 0;
 };

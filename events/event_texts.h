@@ -1,6 +1,6 @@
 // The texts of the stored events, one place for each format. Each function
-// formats its text into a 256-character buffer and appends a record stamped
-// with the Simulation's current time. "\t" in a text is a real tab: the
+// appends a record stamped with the Simulation's current time and formats
+// its text into the record's 256 characters. "\t" in a text is a real tab: the
 // fields of a text are columns of the printed table.
 #pragma once
 

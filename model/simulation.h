@@ -84,7 +84,17 @@ struct Simulation {
 
   // Arenas of the linked nodes. Deques never move their elements.
   std::deque<LinePass> passArena;
-  std::deque<EventRecord> eventArena;
+  // Events in blocks: a deque gives each record of this size a node (and an
+  // allocation) of its own, and a day stores a thousand and more of them.
+  static constexpr int kEventsPerBlock = 32;
+  struct EventBlock {
+    // Not `= default`: a deque's new element would be zero-filled first,
+    // 10 KB of stores for texts that are written later anyway.
+    EventBlock() {}
+    EventRecord records[kEventsPerBlock];
+  };
+  std::deque<EventBlock> eventArena;
+  int eventsInLastBlock = kEventsPerBlock;  // a full block: the next starts one
   std::deque<Task> taskArena;
   std::deque<TaskList> taskListArena;
   std::deque<BunchingPoint> bunchingArena;
@@ -155,6 +165,9 @@ struct Simulation {
   // --- Event log (events/event_log.cpp) ---
   // Copies `record` into the log's tail and returns the stored record.
   EventRecord& appendEvent(const EventRecord& record);
+  // The same for a record with an empty text, made in its place in the log;
+  // its text is then written there (events/event_text.h), not copied in.
+  EventRecord& appendEvent(double time, int kind);
   // Prints every record, oldest first, flushing after each line (the window
   // keeps a table line by line). Returns false if writing failed.
   bool dumpEvents(std::ostream& out) const;

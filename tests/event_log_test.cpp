@@ -3,6 +3,7 @@
 #include <sstream>
 #include <string>
 
+#include "events/event_text.h"
 #include "events/event_texts.h"
 #include "model/clock.h"
 #include "model/simulation.h"
@@ -51,8 +52,38 @@ TEST(EventLogTest, TimesPrintAsADefaultStreamPrintsThemInBothWriters) {
                       -3.25, 1e20, 1e300}) {
     add(time);
   }
+  // Around the tenths, which the writer takes a short way: just inside and
+  // outside the 1e-8 it accepts, near the rounding ties of the sixth digit
+  // (the nearest 5e-8 below 0.1), below 0.1, at -0, and where 100000 turns
+  // the notation to exponents.
+  for (double tenth : {0.0, 0.1, 0.5, 0.9, 1.0, 9.9, 10.0, 12.3, 99.9, 999.9,
+                       1439.9, 9999.9, 10000.0, 12345.6, 99999.9, 100000.0}) {
+    for (double off : {0.0, 1e-12, 9e-9, 1.1e-8, 4.9e-8, 5e-8, 5.1e-8, 9e-8,
+                       1.1e-7, 4.9e-7, 5e-7, 5.1e-7, 1e-6, 4.9e-6, 5e-6, 0.04999,
+                       0.05, 0.05001}) {
+      add(tenth + off);
+      add(tenth - off);
+    }
+  }
+  add(-0.0);
+  add(99999.96);
+  add(99999.95);
+  add(0.04);
   EXPECT_EQ(dump(simulation), expected.str());
   EXPECT_EQ(simulation.eventTable(), expected.str());
+}
+
+// Numbers inside event texts (passenger counts, holds) take the same writer.
+TEST(EventLogTest, TextNumbersPrintAsADefaultStreamPrintsThem) {
+  for (double value : {0.0, 0.1, 2.5, 3.0 + 1e-12, 1.0 / 3, 7.25, 12.0 / 7, 0.4 * 3,
+                       1439.9, 99999.96, 1e-7, -2.0, 1e6}) {
+    char buffer[EventRecord::kTextSize];
+    EventText text(buffer);
+    text << value;
+    std::ostringstream expected;
+    expected << value;
+    EXPECT_EQ(std::string(text.c_str()), expected.str()) << value;
+  }
 }
 
 TEST(EventLogTest, EmptyLogPrintsNothing) {

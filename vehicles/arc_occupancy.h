@@ -12,7 +12,8 @@
 //
 // Whoever changes a vehicle's `active`, `arc`, `lastStopArc` or `progress`
 // calls update() for it before another vehicle's check runs; the vehicle
-// step does so at its end, activation and set-up likewise.
+// step does so at its end when it changed one of them, activation and
+// set-up likewise.
 #pragma once
 
 #include <vector>

@@ -71,7 +71,6 @@ void Simulation::assignTasks(const Scenario& scenario) {
 
 void Simulation::dispatchVehicles() {
   for (const DispatchWindow& window : dispatchWindows) {
-    if (window.vehicle < 0 || window.vehicle >= vehicleCount) continue;
     const bool open = window.from <= time && time < window.until;
     // Several clock steps between two frames ('+' pressed or timer events
     // piling up faster than frames) can pass over a whole window; its vehicle
@@ -79,7 +78,10 @@ void Simulation::dispatchVehicles() {
     // frame per clock step this never happens to a window at least a step
     // wide, as every window of the built-in day is.
     const bool passedOver = lastDispatchTime < window.from && window.until <= time;
-    if (open || passedOver) vehicles[window.vehicle].activate(*this);
+    // Tested last: nearly every frame every window is shut.
+    if ((open || passedOver) && window.vehicle >= 0 && window.vehicle < vehicleCount) {
+      vehicles[window.vehicle].activate(*this);
+    }
   }
   lastDispatchTime = time;
 }

@@ -1,15 +1,25 @@
 // The simulation work of one frame, shared by the window and korvel-batch.
+#include <algorithm>
+
 #include "model/clock.h"
 #include "model/simulation.h"
 
 bool Simulation::runFrame() {
   dispatchVehicles();
   // Later vehicles see the new state of those stepped before them.
-  for (Vehicle& vehicle : vehicles) vehicle.step(*this);
+  // A vehicle out of service does nothing in its step; most of the fleet is
+  // out most of the day, so the call is not even made.
+  for (Vehicle& vehicle : vehicles) {
+    if (vehicle.active > 0) vehicle.step(*this);
+  }
   if (time >= dayEnd) closing = 1;
   // A day whose first window opens later than the first step must not end
   // before it; the windows end, so every day does.
-  return time > 0 && vehicleCount > 0 && activeVehicleCount() == 0 && !dispatchAhead();
+  // Asked every frame: stops at the first vehicle in service instead of
+  // counting them all.
+  const bool noneActive = std::none_of(vehicles.begin(), vehicles.end(),
+                                       [](const Vehicle& vehicle) { return vehicle.active != 0; });
+  return time > 0 && vehicleCount > 0 && noneActive && !dispatchAhead();
 }
 
 void Simulation::runToEnd() {

@@ -13,7 +13,17 @@ double kmToViewExtent(const Simulation& simulation) {
 
 void Vehicle::step(Simulation& simulation) {
   if (!(simulation.time > 0) || active <= 0) return;
+  // What the occupancy lists are made of. Most steps change none of it (a
+  // vehicle keeps its arc for many steps, and stands for many), and then
+  // the lists, up to date since its last step or activation, need no look.
+  const int arcBefore = arc.index;
+  const int lastStopArcBefore = lastStopArc.index;
+  const bool standingBefore = progress >= 1;
   stepInService(simulation);
+  if (active > 0 && arc.index == arcBefore && lastStopArc.index == lastStopArcBefore &&
+      (progress >= 1) == standingBefore) {
+    return;
+  }
   // Later vehicles of the frame check against where this one is now.
   simulation.occupancy.update(*this);
 }
