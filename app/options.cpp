@@ -9,7 +9,7 @@ std::string korvelUsage() {
              "is printed on standard output when the run ends.\n") +
          kScenarioOptionsUsage +
          "  -h, --help        print this help and exit\n"
-         "The window toolkit's options pass through: -display NAME, -geometry SPEC,\n"
+         "The window toolkit's options pass through: -display NAME, -geometry WxH+X+Y,\n"
          "-iconic, -direct, -indirect, -gldebug, -sync.\n";
 }
 

@@ -1,6 +1,6 @@
 // korvel's command line:
 //   korvel [--scenario FILE] [--seed N] [--help] [TOOLKIT OPTION]...
-// The toolkit's own options (-display NAME, -geometry SPEC, -iconic,
+// The toolkit's own options (-display NAME, -geometry WxH+X+Y, -iconic,
 // -direct, -indirect, -gldebug, -sync) pass through to it in their order;
 // anything else is refused, so a mistyped option never goes unnoticed.
 #pragma once
