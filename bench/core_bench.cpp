@@ -40,16 +40,19 @@ BENCHMARK(BM_BuiltInDayWithTable)->Unit(benchmark::kMicrosecond);
 // straight line, each entering its arc at its own time. Each vehicle's
 // blocking check looks only at the vehicles on its arc and at its last stop
 // (vehicles/arc_occupancy.h), so a frame grows with the vehicles in service.
-void BM_FrameWithVehicles(benchmark::State& state) {
+// Frames of `vehicles` vehicles in service on a straight line of `stops`
+// stops, vehicle v on arc arcOf(v, arcCount) of the outbound line.
+template <typename ArcOf>
+void runFramesWithFleet(benchmark::State& state, int stops, ArcOf arcOf) {
   const int vehicles = static_cast<int>(state.range(0));
-  StraightLine net(2001, vehicles);
+  StraightLine net(stops, vehicles);
   Simulation& simulation = net.simulation;
   const Line& out = simulation.lines[0];
   for (int v = 0; v < vehicles; ++v) {
     for (int t = 0; t < 4; ++t) simulation.addTask(v, t % 2);
     net.activateAt(v, 0.0);
     Vehicle& vehicle = net.vehicle(v);
-    vehicle.arc = out.arcs[v * out.arcCount / vehicles];
+    vehicle.arc = out.arcs[arcOf(v, out.arcCount)];
     vehicle.arcEntryTime = -v;
   }
   net.listAgain();
@@ -59,6 +62,12 @@ void BM_FrameWithVehicles(benchmark::State& state) {
     benchmark::DoNotOptimize(simulation.runFrame());
   }
   state.counters["active"] = simulation.activeVehicleCount();
+}
+
+void BM_FrameWithVehicles(benchmark::State& state) {
+  const int vehicles = static_cast<int>(state.range(0));
+  runFramesWithFleet(state, 2001,
+                     [vehicles](int v, int arcs) { return v * arcs / vehicles; });
 }
 BENCHMARK(BM_FrameWithVehicles)
     ->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)
@@ -70,23 +79,7 @@ BENCHMARK(BM_FrameWithVehicles)
 // check, stay the same; a frame then grows in proportion to the fleet.
 void BM_FrameAtEvenDensity(benchmark::State& state) {
   const int vehicles = static_cast<int>(state.range(0));
-  StraightLine net(2 * vehicles + 1, vehicles);
-  Simulation& simulation = net.simulation;
-  const Line& out = simulation.lines[0];
-  for (int v = 0; v < vehicles; ++v) {
-    for (int t = 0; t < 4; ++t) simulation.addTask(v, t % 2);
-    net.activateAt(v, 0.0);
-    Vehicle& vehicle = net.vehicle(v);
-    vehicle.arc = out.arcs[2 * v];
-    vehicle.arcEntryTime = -v;
-  }
-  net.listAgain();
-  simulation.time = 1000;
-  for (auto _ : state) {
-    simulation.time += kClockStep;
-    benchmark::DoNotOptimize(simulation.runFrame());
-  }
-  state.counters["active"] = simulation.activeVehicleCount();
+  runFramesWithFleet(state, 2 * vehicles + 1, [](int v, int) { return 2 * v; });
 }
 BENCHMARK(BM_FrameAtEvenDensity)
     ->Arg(1000)->Arg(10000)
