@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -713,6 +714,103 @@ TEST(SweepCli, MergeRefusesGapsEmptyFilesAndImpossibleFigures) {
   EXPECT_EQ(partial.err, "korvel-batch: warning: 1 of the seeds 1..5 has no row: 3\n");
   EXPECT_NE(partial.out.find("# summary of 4 days"), std::string::npos);
   EXPECT_EQ(batch(scratch, "--merge --seeds 1..5 " + seeds1245 + seed3).status, 0);
+}
+
+// A job array's files merge into the sweep's own bytes whatever the order
+// they are given in and however their rows are spread over them: files of
+// consecutive seeds out of order, rows dealt in turn to two files, files
+// read from standard input or a pipe, and a file that standard output
+// appends to. --merge now reads files twice instead of holding their rows
+// (batch/merge.h) and keeps aside what cannot be read twice; what it
+// refuses is said as when it held the rows.
+TEST(SweepCli, MergeGivesTheSweepWhateverTheOrderOfItsFiles) {
+  Scratch scratch;
+  const Process whole = batch(scratch, "--scenario " + kRing + " --seeds 1..12 --jobs 2");
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  const auto part = [&](const std::string& seeds) {
+    const std::string file = scratch.file(seeds + ".tsv");
+    const Process run =
+        batch(scratch, "--scenario " + kRing + " --seeds " + seeds + " --jobs 1 > " + file);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return file;
+  };
+  const std::string first = part("1..4");
+  const std::string middle = part("5..8");
+  const std::string last = part("9..12");
+  const std::string overlapping = part("3..8");
+  // The sweep's rows dealt in turn to two files, each with the scenario
+  // line and the header: no two rows of a file are consecutive seeds.
+  std::string head;
+  std::string odd;
+  std::string even;
+  std::istringstream lines(whole.out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("# scenario: ") || line.starts_with("seed\t")) head += line + "\n";
+    if (line.empty() || !std::isdigit(static_cast<unsigned char>(line[0]))) continue;
+    (std::stoi(line) % 2 == 1 ? odd : even) += line + "\n";
+  }
+  std::ofstream(scratch.file("odd.tsv")) << head << odd;
+  std::ofstream(scratch.file("even.tsv")) << head << even;
+  const std::string oddFile = scratch.file("odd.tsv");
+  const std::string evenFile = scratch.file("even.tsv");
+  const std::string merge = std::string(KORVEL_BATCH) + " --merge ";
+  for (const std::string& command : {
+           merge + last + " " + first + " " + middle,
+           merge + evenFile + " " + oddFile,
+           merge + middle + " - " + last + " < " + first,
+           "cat " + last + " | " + merge + first + " /dev/stdin " + middle,
+           "cat " + oddFile + " | " + merge + "- " + evenFile,
+       }) {
+    SCOPED_TRACE(command);
+    const Process merged = shell(scratch, command);
+    EXPECT_EQ(merged.status, 0);
+    EXPECT_EQ(merged.err, "");
+    EXPECT_EQ(withoutCommand(merged.out), withoutCommand(whole.out));
+  }
+  // Standard output appended to a file merged: what the file held is read.
+  std::filesystem::copy_file(first, scratch.file("appended.tsv"));
+  const Process appended =
+      batch(scratch, "--merge " + scratch.file("appended.tsv") + " " + last + " " + middle +
+                         " >> " + scratch.file("appended.tsv"));
+  EXPECT_EQ(appended.status, 0) << appended.err;
+  const std::string both = slurp(scratch.file("appended.tsv"));
+  const std::string before = slurp(first);
+  ASSERT_EQ(both.substr(0, before.size()), before);
+  EXPECT_EQ(withoutCommand(both.substr(before.size())), withoutCommand(whole.out));
+
+  const struct {
+    std::string arguments;
+    int status;
+    std::string message;  // the first line of standard error
+  } refused[] = {
+      {first + " " + overlapping + " " + last, 2, "korvel-batch: seed 3 has more than one row"},
+      {last + " " + oddFile + " " + first, 2,
+       "korvel-batch: seed 1 has more than one row"},
+      {middle + " " + oddFile + " " + evenFile, 2, "korvel-batch: seed 5 has more than one row"},
+      {last + " " + first, 2,
+       "korvel-batch: 4 of the seeds 1..12 have no row: 5, 6, 7, 8; --partial merges the others"},
+      {last + " " + first + " --partial", 0,
+       "korvel-batch: warning: 4 of the seeds 1..12 have no row: 5, 6, 7, 8"},
+      {middle + " " + last + " " + first + " --seeds 1..10", 2,
+       "korvel-batch: seed 12 lies outside the seeds 1..10"},
+      {middle + " " + last + " --seeds 0..12", 2,
+       "korvel-batch: 5 of the seeds 0..12 have no row: 0, 1, 2, 3, 4; --partial merges the "
+       "others"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.arguments);
+    const Process run = batch(scratch, "--merge " + c.arguments);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.message);
+    if (c.status != 0) {
+      EXPECT_EQ(run.out, "");
+    }
+  }
+  const Process partial = batch(scratch, "--merge --partial " + last + " " + first);
+  EXPECT_NE(partial.out.find("# summary of 8 days"), std::string::npos);
+  // A file merged with itself: every seed twice.
+  EXPECT_EQ(batch(scratch, "--merge " + middle + " " + middle).err,
+            "korvel-batch: seed 5 has more than one row\n");
 }
 
 // A day that needs much memory (a fleet of 10000, one vehicle with a task,
