@@ -808,6 +808,15 @@ TEST(SweepCli, MergeGivesTheSweepWhateverTheOrderOfItsFiles) {
   }
   const Process partial = batch(scratch, "--merge --partial " + last + " " + first);
   EXPECT_NE(partial.out.find("# summary of 8 days"), std::string::npos);
+  // Standard input's rows are kept in a temporary file, which can fail;
+  // files read twice need none.
+  const std::string noFolder = "TMPDIR=" + scratch.file("missing") + " ";
+  const Process unkept = shell(scratch, noFolder + merge + "- " + middle + " < " + first);
+  EXPECT_EQ(unkept.status, 1);
+  EXPECT_EQ(unkept.err, "korvel-batch: cannot keep the rows of <stdin> in a temporary file in " +
+                            scratch.file("missing") + ": No such file or directory\n");
+  EXPECT_EQ(unkept.out, "");
+  EXPECT_EQ(shell(scratch, noFolder + merge + first + " " + middle + " " + last).status, 0);
   // A file merged with itself: every seed twice.
   EXPECT_EQ(batch(scratch, "--merge " + middle + " " + middle).err,
             "korvel-batch: seed 5 has more than one row\n");
