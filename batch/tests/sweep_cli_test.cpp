@@ -22,6 +22,7 @@
 #include "batch/day_measures.h"
 #include "batch/sweep.h"
 #include "batch/sweep_rows.h"
+#include "tests/file_contents.h"
 
 namespace {
 
@@ -32,13 +33,6 @@ struct Process {
   std::string out;
   std::string err;
 };
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
 
 // A fresh directory for one test's files, removed afterwards.
 struct Scratch {
@@ -72,7 +66,7 @@ Process shell(const Scratch& scratch, const std::string& command) {
   const std::string out = scratch.file(".out");
   const std::string err = scratch.file(".err");
   const int raw = std::system(("(" + command + ") >" + out + " 2>" + err).c_str());
-  Process run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
+  Process run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, contents(out), contents(err)};
   std::filesystem::remove(out);
   std::filesystem::remove(err);
   return run;
@@ -227,13 +221,13 @@ TEST(SweepCli, TablesAreTheDaysAndAgreeWithKorvelReport) {
     const std::string seed = std::to_string(row.seed);
     const std::string table = scratch.file("days/seed-" + seed + ".tsv");
     // The kept table is the day korvel-batch prints for that seed.
-    EXPECT_EQ(slurp(table), batch(scratch, "--scenario " + kRing + " --seed " + seed).out);
+    EXPECT_EQ(contents(table), batch(scratch, "--scenario " + kRing + " --seed " + seed).out);
     expectReportAgrees(scratch, kRing, table, row.seed, row.base);
     // Control and passengers are not in this scenario.
     EXPECT_EQ(row.base[kControlHolds] + row.base[kMeanLoad] + row.base[kLeftBehind], 0.0);
     // The day ends with its last event.
     const std::string last =
-        slurp(table).substr(slurp(table).rfind('\n', slurp(table).size() - 2) + 1);
+        contents(table).substr(contents(table).rfind('\n', contents(table).size() - 2) + 1);
     EXPECT_EQ(std::stod(last), row.base[kEndOfDay]);
   }
 }
@@ -451,7 +445,7 @@ TEST(SweepCli, PlanRunByGnuParallelThenMergedEqualsTheSweep) {
   const std::size_t summaryStart = whole.out.find("# summary of ");
   EXPECT_EQ(withoutCommand(files.out), withoutCommand(whole.out.substr(0, summaryStart)));
   // In a file of its own the summary is a table, after the same provenance.
-  const std::string summary = slurp(scratch.file("summary.txt"));
+  const std::string summary = contents(scratch.file("summary.txt"));
   const std::size_t header = summary.find("block\tmeasure\tdays\tmean\tsd\tci95_low\tci95_high\n");
   ASSERT_NE(header, std::string::npos) << summary;
   EXPECT_EQ(withoutCommand(summary.substr(0, summary.find("# summary of "))),
@@ -466,7 +460,7 @@ TEST(SweepCli, PlanRunByGnuParallelThenMergedEqualsTheSweep) {
                                             scratch.file("summary-link"));
   ASSERT_EQ(linked.status, 0) << linked.err;
   EXPECT_TRUE(std::filesystem::is_symlink(scratch.file("summary-link")));
-  EXPECT_EQ(withoutCommand(slurp(scratch.file("summary.txt"))), withoutCommand(summary));
+  EXPECT_EQ(withoutCommand(contents(scratch.file("summary.txt"))), withoutCommand(summary));
   EXPECT_EQ(
       withoutCommand(batch(scratch, "--merge " + scratch.file("task-*.tsv") + " --summary -").out),
       withoutCommand(files.out + summary));
@@ -499,7 +493,7 @@ TEST(SweepCli, ProgressBarOnATerminalOnly) {
   EXPECT_NE(run.out.find("korvel-batch [########################################] 5/5 days 100%"),
             std::string::npos)
       << run.out;
-  EXPECT_EQ(rowsOf(slurp(scratch.file("rows.tsv"))).size(), 5u);
+  EXPECT_EQ(rowsOf(contents(scratch.file("rows.tsv"))).size(), 5u);
 }
 
 TEST(SweepCli, BadInputOneMessageAndNothingWritten) {
@@ -903,13 +897,13 @@ TEST(SweepCli, KilledSweepKeepsItsFinishedRowsMarkedIncomplete) {
     ASSERT_TRUE(WIFEXITED(raw)) << "ended by a signal";
     EXPECT_EQ(WEXITSTATUS(raw), 128 + signal);
 
-    const std::string out = slurp(scratch.file("rows.tsv"));
+    const std::string out = contents(scratch.file("rows.tsv"));
     const std::vector<SweepRow> rows = rowsOf(out);
     const std::string name = signal == SIGINT ? "SIGINT" : "SIGTERM";
     const std::string days = std::to_string(rows.size()) + " of 1000000 days";
-    EXPECT_EQ(slurp(scratch.file("err.txt")), "korvel-batch: stopped by " + name + " after " +
-                                                  days +
-                                                  "; their rows follow, marked incomplete\n");
+    EXPECT_EQ(contents(scratch.file("err.txt")), "korvel-batch: stopped by " + name + " after " +
+                                                     days +
+                                                     "; their rows follow, marked incomplete\n");
     EXPECT_NE(out.find("\n# incomplete: stopped by " + name + " after " + days +
                        "; the other seeds have no row\nseed\t"),
               std::string::npos);
