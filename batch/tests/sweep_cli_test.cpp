@@ -767,8 +767,8 @@ TEST(SweepCli, MergeGivesTheSweepWhateverTheOrderOfItsFiles) {
       batch(scratch, "--merge " + scratch.file("appended.tsv") + " " + last + " " + middle +
                          " >> " + scratch.file("appended.tsv"));
   EXPECT_EQ(appended.status, 0) << appended.err;
-  const std::string both = slurp(scratch.file("appended.tsv"));
-  const std::string before = slurp(first);
+  const std::string both = contents(scratch.file("appended.tsv"));
+  const std::string before = contents(first);
   ASSERT_EQ(both.substr(0, before.size()), before);
   EXPECT_EQ(withoutCommand(both.substr(before.size())), withoutCommand(whole.out));
 
