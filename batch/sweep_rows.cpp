@@ -342,11 +342,12 @@ std::string incompleteLine(const char* cause, std::uint64_t daysDone, std::uint6
 }
 
 bool rowsIncomplete(std::string_view text) {
-  // The line's text appended to a newline apart: GCC 12 at -O3 warns
-  // falsely (-Wrestrict) of "\n" + std::string.
-  std::string atLineStart = "\n";
-  atLineStart += kIncomplete;
-  return text.starts_with(kIncomplete) || text.find(atLineStart) != std::string_view::npos;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    if (isIncompleteLine(text.substr(0, end))) return true;
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  }
+  return false;
 }
 
 bool isIncompleteLine(std::string_view line) { return line.starts_with(kIncomplete); }

@@ -816,6 +816,87 @@ TEST(SweepCli, MergeGivesTheSweepWhateverTheOrderOfItsFiles) {
             "korvel-batch: seed 5 has more than one row\n");
 }
 
+// True once process `pid` has read `bytes` bytes and sleeps (in a read
+// that waits).
+bool waitsAfterReading(pid_t pid, std::uint64_t bytes) {
+  std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+  std::string key;
+  std::uint64_t value = 0;
+  std::uint64_t read = 0;
+  while (io >> key >> value) {
+    if (key == "rchar:") read = value;
+  }
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text;
+  std::getline(stat, text);
+  const std::size_t paren = text.rfind(')');
+  return read >= bytes && paren != std::string::npos && paren + 2 < text.size() &&
+         text[paren + 2] == 'S';
+}
+
+// A file that changes between the two readings of --merge is refused
+// rather than merged half old, half new. Rows held (under a MiB) are
+// dropped; rows that went out already end with the "# incomplete" line.
+// The moment between: standard input, read after the file and kept
+// waiting by the test.
+TEST(SweepCli, MergeRefusesAFileChangedWhileItWasMerged) {
+  for (const std::uint64_t before : {2, 30000}) {  // rows before the changed file's
+    SCOPED_TRACE(before);
+    Scratch scratch;
+    const auto rows = [](std::uint64_t from, std::uint64_t to) {
+      std::string text = rowsHeader(false);
+      SweepRow row{};
+      row.base.fill(1.0);
+      for (row.seed = from; row.seed <= to; ++row.seed) text += formatRow(row, false);
+      return text;
+    };
+    const std::string earlier = scratch.file("earlier.tsv");
+    const std::string changed = scratch.file("changed.tsv");
+    std::ofstream(earlier) << rows(1, before);
+    std::ofstream(changed) << rows(before + 1, before + 2);
+    const std::uint64_t bytes =
+        std::filesystem::file_size(earlier) + std::filesystem::file_size(changed);
+    int input[2];
+    ASSERT_EQ(pipe(input), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      dup2(input[0], STDIN_FILENO);
+      close(input[0]);
+      close(input[1]);
+      freopen(scratch.file("out").c_str(), "w", stdout);
+      freopen(scratch.file("err").c_str(), "w", stderr);
+      execl(KORVEL_BATCH, KORVEL_BATCH, "--merge", earlier.c_str(), changed.c_str(), "-",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(input[0]);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!waitsAfterReading(child, bytes) && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::ofstream(changed, std::ios::app) << "# a line more\n";
+    const std::string last = rows(before + 3, before + 4);
+    EXPECT_EQ(write(input[1], last.data(), last.size()), static_cast<ssize_t>(last.size()));
+    close(input[1]);
+    int raw = 0;
+    ASSERT_EQ(waitpid(child, &raw, 0), child);
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 2);
+    EXPECT_EQ(contents(scratch.file("err")),
+              "korvel-batch: " + changed + " changed while it was merged\n");
+    const std::string out = contents(scratch.file("out"));
+    if (before == 2) {
+      EXPECT_EQ(out, "");
+    } else {
+      EXPECT_EQ(rowsOf(out).size(), before);
+      EXPECT_NE(out.find("\n" + incompleteLine("an error", before, before + 4) + "# summary of " +
+                         std::to_string(before) + " days"),
+                std::string::npos);
+    }
+  }
+}
+
 // A day that needs much memory (a fleet of 10000, one vehicle with a task,
 // schedule control at 5000 stops) under an address-space limit. Within half of what the day takes,
 // the sweep says memory ran out, status 1; it used to abort (status 134, only the runtime's
