@@ -14,13 +14,13 @@ struct Records {
   std::vector<std::string> fields;
   std::size_t line = 1;        // line of the text being parsed
   std::size_t recordLine = 1;  // line the current record started on
+  bool betweenRecords = true;  // no byte of the next record parsed yet
   std::function<bool(std::size_t, std::vector<std::string>&)> onRecord;
   bool stopped = false;
 };
 
 void onField(void* data, std::size_t size, void* context) {
   auto* records = static_cast<Records*>(context);
-  if (records->fields.empty()) records->recordLine = records->line;
   // libcsv passes no buffer at all for an empty first field.
   records->fields.push_back(data != nullptr
                                 ? validUtf8(std::string_view(static_cast<const char*>(data), size))
@@ -35,16 +35,16 @@ void onRecordEnd(int, void* context) {
     records->stopped = true;
   }
   records->fields.clear();
+  records->betweenRecords = true;
 }
 
 // libcsv's state across the pieces of one text.
 struct Stream {
   csv_parser parser;
   Records* records = nullptr;
-  std::string start;      // the first bytes, until a byte-order mark can be told
-  bool started = false;   // past the byte-order mark
-  bool lineOpen = false;  // bytes since the last line end
-  std::string error;      // libcsv's, when it failed
+  std::string start;     // the first bytes, until a byte-order mark can be told
+  bool started = false;  // past the byte-order mark
+  std::string error;     // libcsv's, when it failed
 };
 
 // Feeds libcsv one line (or the part of one a piece holds) at a time so
@@ -54,13 +54,21 @@ bool parseText(Stream* stream, std::string_view text) {
   while (!text.empty() && !records->stopped) {
     const std::size_t newline = text.find('\n');
     const std::size_t length = newline == std::string_view::npos ? text.size() : newline + 1;
+    // A record starts on the line of its first byte that is not blank.
+    // libcsv hands a field over only when the field ends, which for a last
+    // line without a line end or an unclosed quote is at the very end, so
+    // the line is taken here, as the bytes go in.
+    if (records->betweenRecords &&
+        text.substr(0, length).find_first_not_of(" \t\r\n") != std::string_view::npos) {
+      records->recordLine = records->line;
+      records->betweenRecords = false;
+    }
     if (csv_parse(&stream->parser, text.data(), length, onField, onRecordEnd, records) != length) {
       stream->error = csv_strerror(csv_error(&stream->parser));
       return false;
     }
     text.remove_prefix(length);
-    stream->lineOpen = newline == std::string_view::npos;
-    if (!stream->lineOpen) ++records->line;
+    if (newline != std::string_view::npos) ++records->line;
   }
   return !records->stopped;
 }
@@ -80,14 +88,13 @@ bool addPiece(Stream* stream, std::string_view piece) {
 bool finish(Stream* stream) {
   Records* records = stream->records;
   if (!stream->started && !parseText(stream, stream->start)) return false;
-  // A last line without a line end counts as a line, as if it had one.
-  if (stream->lineOpen) ++records->line;
   // But a quoted field still open at the end is an error, or one runaway
   // quote would swallow the rest of the table; libcsv checks that only in
   // strict mode, which by now can refuse nothing else.
   csv_set_opts(&stream->parser, CSV_STRICT | CSV_STRICT_FINI | CSV_APPEND_NULL);
   if (csv_fini(&stream->parser, onField, onRecordEnd, records) != 0) {
-    stream->error = "line " + std::to_string(records->recordLine) + ": a quoted field is not closed";
+    stream->error =
+        "line " + std::to_string(records->recordLine) + ": a quoted field is not closed";
     return false;
   }
   return !records->stopped;
@@ -162,16 +169,10 @@ bool readCsvTable(const CsvPieces& pieces, const std::string& file,
   };
   std::string parseError;
   switch (parse(pieces, &records, &parseError)) {
-    case Parsed::kDone:
-      break;
-    case Parsed::kStopped:
-      return false;
-    case Parsed::kBadText:
-      *error = file + ": " + parseError;
-      return false;
-    case Parsed::kUnread:
-      *error = parseError;
-      return false;
+    case Parsed::kDone: break;
+    case Parsed::kStopped: return false;
+    case Parsed::kBadText: *error = file + ": " + parseError; return false;
+    case Parsed::kUnread: *error = parseError; return false;
   }
   if (!headerSeen) {
     for (const CsvColumn& column : columns) {

@@ -63,8 +63,8 @@ const std::string kTable =
     "6,";
 
 // Its records as read by hand: line, then a|b|gone.
-const std::vector<std::string> kTableRecords = {"2:1|2|", "4:3|4\r\nmore|",
-                                                "6:5|caf\xC3\xA9|", "7:6||"};
+const std::vector<std::string> kTableRecords = {"2:1|2|", "4:3|4\r\nmore|", "6:5|caf\xC3\xA9|",
+                                                "7:6||"};
 
 std::vector<std::string> tableRecords(const CsvPieces& pieces) {
   std::vector<std::string> seen;
@@ -126,9 +126,16 @@ TEST(CsvReaderTest, Errors) {
       {"\n\n", "t.txt: the required column 'a' is missing"},
       {"a,b\n1,2\n3,\"open\n4,5\n", "t.txt: line 3: a quoted field is not closed"},
       {"a,b\n1,2\nstop,2\n3,4\n", "t.txt:3: told to stop"},
+      // A last line without a line end is still its own line, whether its
+      // record has one field or more, and an open quote starts it.
+      {"a,b\n1,2\nstop", "t.txt:3: told to stop"},
+      {"a,b\n1,2\nstop,2", "t.txt:3: told to stop"},
+      {"a,b\n1,2\n\"open", "t.txt: line 3: a quoted field is not closed"},
+      {"a,b\n1,2\n\"open\n4,5\n", "t.txt: line 3: a quoted field is not closed"},
   };
   for (const Case& c : cases) {
-    for (std::size_t piece : {std::max<std::size_t>(c.text.size(), 1), std::size_t{1}, std::size_t{4}}) {
+    for (std::size_t piece :
+         {std::max<std::size_t>(c.text.size(), 1), std::size_t{1}, std::size_t{4}}) {
       std::string error;
       int records = 0;
       EXPECT_FALSE(readCsvTable(
