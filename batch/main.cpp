@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "batch/merge.h"
 #include "batch/plan.h"
 #include "batch/progress_bar.h"
 #include "batch/row_output.h"
@@ -30,7 +31,6 @@
 #include "batch/sweep_rows.h"
 #include "batch/sweep_signals.h"
 #include "cli/command_line.h"
-#include "cli/input_file.h"
 #include "cli/output_file.h"
 #include "cli/version.h"
 #include "common/out_of_memory.h"
@@ -88,16 +88,6 @@ int writeText(const std::string& path, const std::string& text) {
   return 1;
 }
 
-// The rows of `rows` (in order) through `out`. Returns the exit status.
-int printRows(const std::vector<SweepRow>& rows, RowOutput* out) {
-  std::string error;
-  bool written = openRowOutput(out, &error);
-  for (std::size_t i = 0; written && i < rows.size(); ++i) written = addRow(out, rows[i], &error);
-  if (written && finishRows(out, &error)) return 0;
-  std::fprintf(stderr, "korvel-batch: %s\n", error.c_str());
-  return 1;
-}
-
 // False, said, when `compare` runs on another network than `base`.
 bool refuseOtherNetwork(const std::string& compareFile, const Scenario& base,
                         const Scenario& compare) {
@@ -137,122 +127,6 @@ int printPlan(const std::string& program, const ScenarioChoice& choice,
   std::fprintf(stderr, "korvel-batch: cannot write the plan: %s\n",
                errno != 0 ? std::strerror(errno) : "write error");
   return 1;
-}
-
-// The seeds of first..last that `rows` (sorted by seed) lack, the first ten
-// of them as "3, 7, ..." in `shown`; how many.
-std::uint64_t missingSeeds(const std::vector<SweepRow>& rows, std::uint64_t first,
-                           std::uint64_t last, std::string* shown) {
-  std::uint64_t missing = 0;
-  std::uint64_t expected = first;
-  const auto note = [&](std::uint64_t from, std::uint64_t to) {  // [from, to)
-    for (std::uint64_t seed = from; seed < to && missing + (seed - from) < 10; ++seed) {
-      *shown += (missing + (seed - from) > 0 ? ", " : "") + std::to_string(seed);
-    }
-    missing += to - from;
-  };
-  for (const SweepRow& row : rows) {
-    if (row.seed > expected) note(expected, row.seed);
-    expected = row.seed + 1;
-  }
-  if (last + 1 > expected) note(expected, last + 1);
-  if (missing > 10) *shown += ", ...";
-  return missing;
-}
-
-int merge(const SweepOptions& options, const Provenance& provenance) {
-  std::vector<SweepRow> rows;
-  bool headerSeen = false;
-  bool paired = false;
-  std::vector<std::string> rowless;     // files that gave no row
-  std::vector<std::string> incomplete;  // files of sweeps stopped by a signal
-  // The scenarios of the first file's rows; rows of other scenarios are
-  // refused, as a summary over them would mean nothing.
-  std::string scenarios;
-  bool firstFile = true;
-  for (const std::string& file : options.mergeFiles) {
-    const std::string name = file == "-" ? "<stdin>" : file;
-    std::string text;
-    std::string reason;
-    if (!readWholeInput(file, &text, &reason)) {
-      std::fprintf(stderr, "korvel-batch: cannot read %s: %s\n", name.c_str(), reason.c_str());
-      return 2;
-    }
-    std::string error;
-    const std::size_t before = rows.size();
-    if (!readRows(text, name, &rows, &headerSeen, &paired, &error)) {
-      std::fprintf(stderr, "korvel-batch: %s\n", error.c_str());
-      return 2;
-    }
-    if (rows.size() == before) rowless.push_back(name);
-    if (rowsIncomplete(text)) incomplete.push_back(name);
-    std::string fileScenarios;
-    if (!rowsScenarioLines(text, &fileScenarios)) {
-      std::fprintf(stderr, "korvel-batch: %s holds rows of more than one scenario\n", name.c_str());
-      return 2;
-    }
-    // A file without scenario lines (rows from before, or none) says nothing.
-    if (fileScenarios.empty()) continue;
-    if (firstFile) {
-      scenarios = fileScenarios;
-      firstFile = false;
-    } else if (fileScenarios != scenarios) {
-      std::fprintf(stderr, "korvel-batch: %s holds rows of other scenarios than the first file\n",
-                   name.c_str());
-      return 2;
-    }
-  }
-  if (rows.empty()) {
-    std::fprintf(stderr, "korvel-batch: the files given to '--merge' hold no rows\n");
-    return 2;
-  }
-  // What a failed task leaves: an empty file, or one cut before its row.
-  for (const std::string& name : rowless) {
-    std::fprintf(stderr,
-                 "korvel-batch: %s%s holds no rows (a task that failed leaves such a file)%s\n",
-                 options.partial ? "warning: " : "", name.c_str(),
-                 options.partial ? "" : "; --partial merges the others");
-    if (!options.partial) return 2;
-  }
-  for (const std::string& name : incomplete) {
-    std::fprintf(stderr,
-                 "korvel-batch: %s%s holds the rows of a sweep stopped before its last day%s\n",
-                 options.partial ? "warning: " : "", name.c_str(),
-                 options.partial ? "" : "; --partial merges them");
-    if (!options.partial) return 2;
-  }
-  std::stable_sort(rows.begin(), rows.end(),
-                   [](const SweepRow& a, const SweepRow& b) { return a.seed < b.seed; });
-  for (std::size_t i = 1; i < rows.size(); ++i) {
-    if (rows[i].seed == rows[i - 1].seed) {
-      std::fprintf(stderr, "korvel-batch: seed %llu has more than one row\n",
-                   static_cast<unsigned long long>(rows[i].seed));
-      return 2;
-    }
-  }
-  const std::uint64_t first = options.seedsGiven ? options.firstSeed : rows.front().seed;
-  const std::uint64_t last = options.seedsGiven ? options.lastSeed : rows.back().seed;
-  const std::string range = std::to_string(first) + ".." + std::to_string(last);
-  if (rows.front().seed < first || rows.back().seed > last) {
-    std::fprintf(stderr, "korvel-batch: seed %llu lies outside the seeds %s\n",
-                 static_cast<unsigned long long>(rows.front().seed < first ? rows.front().seed
-                                                                           : rows.back().seed),
-                 range.c_str());
-    return 2;
-  }
-  std::string shown;
-  if (const std::uint64_t missing = missingSeeds(rows, first, last, &shown); missing > 0) {
-    std::fprintf(stderr, "korvel-batch: %s%llu of the seeds %s %s no row: %s%s\n",
-                 options.partial ? "warning: " : "", static_cast<unsigned long long>(missing),
-                 range.c_str(), missing == 1 ? "has" : "have", shown.c_str(),
-                 options.partial ? "" : "; --partial merges the others");
-    if (!options.partial) return 2;
-  }
-  RowOutput out;
-  out.paired = paired;
-  out.head = provenanceLines(provenance) + scenarios;
-  out.summaryFile = options.summaryFile;
-  return printRows(rows, &out);
 }
 
 // The scenario's file and its overlays', for the provenance lines.
@@ -543,7 +417,7 @@ static int runProgram(int argc, char** argv) {
   if (options.feedIds && options.eventsTo.empty()) {
     return usageError("option '--feed-ids' belongs to '--events'");
   }
-  if (sweepOptions.merge) return merge(sweepOptions, provenance);
+  if (sweepOptions.merge) return mergeRowFiles(sweepOptions, provenanceLines(provenance));
   if (sweepOptions.plan) return printPlan(argv[0], choice, sweepOptions);
   if (sweepOptions.seedsGiven) return sweep(choice, sweepOptions, provenance);
 

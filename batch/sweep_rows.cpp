@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <span>
+#include <utility>
 
 #include "batch/summary.h"
 
@@ -208,94 +209,126 @@ std::string formatSummaryTable(const std::vector<SweepRow>& rows, bool paired) {
   return formatSummaryTable(summaryOfRows(rows, paired));
 }
 
+RowLine readRowLine(std::string_view line, RowFileState* file, bool* headerSeen, bool* paired,
+                    SweepRow* row, std::string* error) {
+  ++file->line;
+  const std::string& name = file->name;
+  const std::int64_t lineNumber = file->line;
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (line.empty() || line.front() == '#') return RowLine::kOther;
+  if (line.starts_with("seed\t")) {
+    const std::string withNewline = std::string(line) + '\n';
+    if (!*headerSeen) {
+      if (withNewline != rowsHeader(false) && withNewline != rowsHeader(true)) {
+        fail(name, lineNumber, "not the header of korvel-batch's rows", error);
+        return RowLine::kBad;
+      }
+      *paired = withNewline == rowsHeader(true);
+      *headerSeen = true;
+    } else if (withNewline != rowsHeader(*paired)) {
+      fail(name, lineNumber, "the header differs from the first file's", error);
+      return RowLine::kBad;
+    }
+    file->headerInFile = true;
+    return RowLine::kOther;
+  }
+  if (!file->headerInFile) {
+    fail(name, lineNumber, "a row before the header line", error);
+    return RowLine::kBad;
+  }
+  const std::vector<std::string_view> fields = fieldsOf(line);
+  const std::size_t expected = 1 + kDayMeasureCount * (*paired ? 2 : 1);
+  if (fields.size() != expected) {
+    fail(name, lineNumber,
+         "a row needs " + std::to_string(expected) + " fields, not " +
+             std::to_string(fields.size()),
+         error);
+    return RowLine::kBad;
+  }
+  *row = SweepRow{};
+  const auto seedResult =
+      std::from_chars(fields[0].data(), fields[0].data() + fields[0].size(), row->seed);
+  if (seedResult.ec != std::errc() || seedResult.ptr != fields[0].data() + fields[0].size() ||
+      row->seed > static_cast<std::uint64_t>(INT64_MAX)) {
+    fail(name, lineNumber, "bad seed '" + std::string(fields[0]) + "'", error);
+    return RowLine::kBad;
+  }
+  for (std::size_t i = 1; i < fields.size(); ++i) {
+    double value = 0.0;
+    if (!parseNumber(fields[i], &value)) {
+      fail(name, lineNumber,
+           "bad number '" + std::string(fields[i]) + "' in column " + std::to_string(i + 1),
+           error);
+      return RowLine::kBad;
+    }
+    const std::size_t m = i - 1;
+    if (const std::string bad = badFigure(m % kDayMeasureCount, value); !bad.empty()) {
+      // Piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) of "'" + string.
+      std::string message = "'";
+      message += fields[i];
+      message += "' in column " + std::to_string(i + 1) + " (" +
+                 kDayMeasureNames[m % kDayMeasureCount] + ") " + bad;
+      fail(name, lineNumber, message, error);
+      return RowLine::kBad;
+    }
+    (m < kDayMeasureCount ? row->base[m] : row->compare[m - kDayMeasureCount]) = value;
+  }
+  return RowLine::kRow;
+}
+
 bool readRows(std::string_view text, const std::string& name, std::vector<SweepRow>* rows,
               bool* headerSeen, bool* paired, std::string* error) {
-  std::int64_t lineNumber = 0;
-  bool headerInThisFile = false;
+  RowFileState file;
+  file.name = name;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
+    const std::string_view line = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty() || line.front() == '#') continue;
-    if (line.starts_with("seed\t")) {
-      const std::string withNewline = std::string(line) + '\n';
-      if (!*headerSeen) {
-        if (withNewline != rowsHeader(false) && withNewline != rowsHeader(true)) {
-          return fail(name, lineNumber, "not the header of korvel-batch's rows", error);
-        }
-        *paired = withNewline == rowsHeader(true);
-        *headerSeen = true;
-      } else if (withNewline != rowsHeader(*paired)) {
-        return fail(name, lineNumber, "the header differs from the first file's", error);
-      }
-      headerInThisFile = true;
-      continue;
-    }
-    if (!headerInThisFile) {
-      return fail(name, lineNumber, "a row before the header line", error);
-    }
-    const std::vector<std::string_view> fields = fieldsOf(line);
-    const std::size_t expected = 1 + kDayMeasureCount * (*paired ? 2 : 1);
-    if (fields.size() != expected) {
-      return fail(name, lineNumber,
-                  "a row needs " + std::to_string(expected) + " fields, not " +
-                      std::to_string(fields.size()),
-                  error);
-    }
     SweepRow row;
-    const auto seedResult =
-        std::from_chars(fields[0].data(), fields[0].data() + fields[0].size(), row.seed);
-    if (seedResult.ec != std::errc() || seedResult.ptr != fields[0].data() + fields[0].size() ||
-        row.seed > static_cast<std::uint64_t>(INT64_MAX)) {
-      return fail(name, lineNumber, "bad seed '" + std::string(fields[0]) + "'", error);
+    switch (readRowLine(line, &file, headerSeen, paired, &row, error)) {
+      case RowLine::kBad:
+        return false;
+      case RowLine::kRow:
+        rows->push_back(row);
+        break;
+      case RowLine::kOther:
+        break;
     }
-    for (std::size_t i = 1; i < fields.size(); ++i) {
-      double value = 0.0;
-      if (!parseNumber(fields[i], &value)) {
-        return fail(
-            name, lineNumber,
-            "bad number '" + std::string(fields[i]) + "' in column " + std::to_string(i + 1),
-            error);
-      }
-      const std::size_t m = i - 1;
-      if (const std::string bad = badFigure(m % kDayMeasureCount, value); !bad.empty()) {
-        // Piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) of "'" + string.
-        std::string message = "'";
-        message += fields[i];
-        message += "' in column " + std::to_string(i + 1) + " (" +
-                   kDayMeasureNames[m % kDayMeasureCount] + ") " + bad;
-        return fail(name, lineNumber, message, error);
-      }
-      (m < kDayMeasureCount ? row.base[m] : row.compare[m - kDayMeasureCount]) = value;
-    }
-    rows->push_back(row);
   }
   return true;
 }
 
+void addScenarioLine(std::string_view text, ScenarioLines* scenarios) {
+  std::string line(text);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  std::string* lines = &scenarios->lines;
+  const bool base = line.starts_with("# scenario: ");
+  // The overlays are part of the day: rows under other overlays are of
+  // another scenario.
+  if (line.starts_with("# overlay: ")) {
+    if (lines->find(line + '\n') == std::string::npos) *lines += line + '\n';
+    return;
+  }
+  if (!base && !line.starts_with("# compare scenario: ")) return;
+  if (lines->find(line + '\n') != std::string::npos) return;
+  *lines += line + '\n';
+  ++(base ? scenarios->bases : scenarios->compared);
+}
+
+bool oneScenario(const ScenarioLines& scenarios) {
+  return scenarios.bases <= 1 && scenarios.compared <= 1;
+}
+
 bool rowsScenarioLines(std::string_view text, std::string* lines) {
-  int bases = 0;
-  int compared = 0;
+  ScenarioLines scenarios;
+  scenarios.lines = std::move(*lines);
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
-    std::string line(text.substr(0, end));
+    addScenarioLine(text.substr(0, end), &scenarios);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const bool base = line.starts_with("# scenario: ");
-    // The overlays are part of the day: rows under other overlays are of
-    // another scenario.
-    if (line.starts_with("# overlay: ")) {
-      if (lines->find(line + '\n') == std::string::npos) *lines += line + '\n';
-      continue;
-    }
-    if (!base && !line.starts_with("# compare scenario: ")) continue;
-    if (lines->find(line + '\n') != std::string::npos) continue;
-    *lines += line + '\n';
-    ++(base ? bases : compared);
   }
-  return bases <= 1 && compared <= 1;
+  *lines = std::move(scenarios.lines);
+  return oneScenario(scenarios);
 }
 
 namespace {
@@ -309,9 +342,12 @@ std::string incompleteLine(const char* cause, std::uint64_t daysDone, std::uint6
 }
 
 bool rowsIncomplete(std::string_view text) {
-  // The line's text appended to a newline apart: GCC 12 at -O3 warns
-  // falsely (-Wrestrict) of "\n" + std::string.
-  std::string atLineStart = "\n";
-  atLineStart += kIncomplete;
-  return text.starts_with(kIncomplete) || text.find(atLineStart) != std::string_view::npos;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    if (isIncompleteLine(text.substr(0, end))) return true;
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  }
+  return false;
 }
+
+bool isIncompleteLine(std::string_view line) { return line.starts_with(kIncomplete); }

@@ -67,6 +67,21 @@ std::string formatSummaryTable(const std::vector<SweepRow>& rows, bool paired);
 bool readRows(std::string_view text, const std::string& name, std::vector<SweepRow>* rows,
               bool* headerSeen, bool* paired, std::string* error);
 
+// The same reading one line at a time, for files too long to hold whole.
+// `file` is one file's state (start a new one for each file); `headerSeen`
+// and `paired` carry over from file to file as above.
+struct RowFileState {
+  std::string name;           // in messages
+  std::int64_t line = 0;      // the number of the line last read
+  bool headerInFile = false;  // a header line came before
+};
+enum class RowLine { kOther, kRow, kBad };
+// Reads `line` (without its newline): a row into `row` (kRow), a header,
+// comment or empty line (kOther), or kBad with "NAME:LINE: MESSAGE" in
+// `error`.
+RowLine readRowLine(std::string_view line, RowFileState* file, bool* headerSeen, bool* paired,
+                    SweepRow* row, std::string* error);
+
 // The lines of a row file's text that name its scenarios and their digests
 // ("# scenario: ...", "# overlay: ...", "# compare scenario: ...",
 // provenance/provenance.h),
@@ -74,6 +89,15 @@ bool readRows(std::string_view text, const std::string& name, std::vector<SweepR
 // plan commands' outputs repeats them. False if they name more than one
 // base or more than one compared scenario.
 bool rowsScenarioLines(std::string_view text, std::string* lines);
+// The same gathered one line (without its newline) at a time.
+struct ScenarioLines {
+  std::string lines;
+  int bases = 0;     // "# scenario: " lines
+  int compared = 0;  // "# compare scenario: " lines
+};
+void addScenarioLine(std::string_view line, ScenarioLines* scenarios);
+// False if they name more than one base or more than one compared scenario.
+bool oneScenario(const ScenarioLines& scenarios);
 
 // The '#' line of a sweep stopped by a signal before its last day
 // (batch/sweep_signals.h), or by an error once its rows were going out
@@ -84,3 +108,5 @@ bool rowsScenarioLines(std::string_view text, std::string* lines);
 std::string incompleteLine(const char* cause, std::uint64_t daysDone, std::uint64_t days);
 // True iff `text` holds such a line.
 bool rowsIncomplete(std::string_view text);
+// True iff `line` (one line of a text) is such a line.
+bool isIncompleteLine(std::string_view line);

@@ -7,109 +7,132 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
+#include <vector>
 
 namespace {
 
-// The bytes read so far against the cap.
-struct ReadBudget {
-  std::uint64_t left = 0;
-  std::uint64_t maxMb = 0;
-};
+using PieceFn = std::function<bool(std::string_view)>;
+using Archive = std::unique_ptr<zip_t, int (*)(zip_t*)>;
 
-// Appends `size` bytes to `text` if the budget has room; else false with the
-// message naming `name`.
-bool take(ReadBudget* budget, const char* data, std::size_t size, std::string* text,
-          const std::string& path, const char* name, std::string* error) {
-  if (size > budget->left) {
-    *error = "cannot read '" + path + "': its files hold more than " +
-             std::to_string(budget->maxMb) + " MiB (" + name +
-             " passed it); --max-feed-mb raises the cap";
+std::string capMessage(const FeedFiles& feed, const std::string& name) {
+  return "cannot read '" + feed.name + "': its files hold more than " +
+         std::to_string(feed.maxBytes >> 20) + " MiB (" + name +
+         " passed it); --max-feed-mb raises the cap";
+}
+
+std::string noFile(const FeedFiles& feed, const std::string& name) {
+  return feed.name + ": the feed has no " + name;
+}
+
+// Hands `size` bytes to `onPiece` if `room` (the bytes the cap leaves the
+// file) holds them; else false with the cap's message. False too when
+// `onPiece` stops.
+bool take(const FeedFiles& feed, const std::string& name, const char* data, std::size_t size,
+          std::uint64_t* room, const PieceFn& onPiece, std::string* error) {
+  if (size > *room) {
+    *error = capMessage(feed, name);
     return false;
   }
-  budget->left -= size;
-  text->append(data, size);
-  return true;
+  *room -= size;
+  return onPiece(std::string_view(data, size));
 }
 
-constexpr std::size_t kPieceBytes = 65536;
-
-bool loadFolder(const std::string& path, FeedFiles* feed, ReadBudget* budget,
-                std::string* error) {
-  for (const char* name : kFeedFileNames) {
-    const std::string file = path + "/" + name;
-    std::error_code ignored;
-    if (!std::filesystem::exists(file, ignored)) continue;
-    if (std::filesystem::is_directory(file, ignored)) {
-      *error = "cannot read '" + file + "': " + std::strerror(EISDIR);
-      return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::string& text = feed->texts[name];
-    if (const std::uintmax_t size = std::filesystem::file_size(file, ignored); !ignored) {
-      text.reserve(std::min<std::uintmax_t>(size, budget->left));
-    }
-    errno = 0;
-    // The stream buffer throws on a failed read (EIO) rather than setting badbit.
-    try {
-      char piece[kPieceBytes];
-      while (in && in.read(piece, sizeof piece).gcount() > 0) {
-        if (!take(budget, piece, static_cast<std::size_t>(in.gcount()), &text, path, name,
-                  error)) {
-          return false;
-        }
+// Reads the folder's file `name` in pieces of feed.pieceBytes, at most
+// `room` bytes of it.
+bool readFolderFile(const FeedFiles& feed, const std::string& name, std::uint64_t room,
+                    const PieceFn& onPiece, std::string* error) {
+  const std::string file = feed.path + "/" + name;
+  std::error_code ignored;
+  if (std::filesystem::is_directory(file, ignored)) {
+    *error = "cannot read '" + file + "': " + std::strerror(EISDIR);
+    return false;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::vector<char> piece(std::max<std::size_t>(feed.pieceBytes, 1));
+  errno = 0;
+  // The stream buffer throws on a failed read (EIO) rather than setting badbit.
+  try {
+    while (in && in.read(piece.data(), static_cast<std::streamsize>(piece.size())).gcount() > 0) {
+      if (!take(feed, name, piece.data(), static_cast<std::size_t>(in.gcount()), &room, onPiece,
+                error)) {
+        return false;
       }
-    } catch (const std::ios_base::failure&) {
-      in.setstate(std::ios::badbit);
     }
-    if (!in.is_open() || in.bad()) {
-      *error = "cannot read '" + file + "': " + std::strerror(errno != 0 ? errno : EIO);
-      return false;
-    }
+  } catch (const std::ios_base::failure&) {
+    in.setstate(std::ios::badbit);
+  }
+  if (!in.is_open() || in.bad()) {
+    *error = "cannot read '" + file + "': " + std::strerror(errno != 0 ? errno : EIO);
+    return false;
   }
   return true;
 }
 
-bool loadZip(const std::string& path, FeedFiles* feed, ReadBudget* budget, std::string* error) {
+Archive openArchive(const FeedFiles& feed, std::string* error) {
   int code = 0;
-  std::unique_ptr<zip_t, int (*)(zip_t*)> archive(zip_open(path.c_str(), ZIP_RDONLY, &code),
-                                                  zip_close);
+  Archive archive(zip_open(feed.path.c_str(), ZIP_RDONLY, &code), zip_close);
   if (!archive) {
     zip_error_t zipError;
     zip_error_init_with_code(&zipError, code);
-    *error = "cannot open '" + path + "': " + zip_error_strerror(&zipError);
+    *error = "cannot open '" + feed.path + "': " + zip_error_strerror(&zipError);
     zip_error_fini(&zipError);
+  }
+  return archive;
+}
+
+// The archive's entry for `name`, or -1; without the folder part, as some
+// publishers zip the feed's folder.
+zip_int64_t entryOf(zip_t* archive, const std::string& name) {
+  return zip_name_locate(archive, name.c_str(), ZIP_FL_NODIR);
+}
+
+// Inflates the archive's entry `index` (file `name`) in pieces of
+// feed.pieceBytes, at most `room` bytes of it, whatever size it declares.
+bool readZipFile(const FeedFiles& feed, zip_t* archive, zip_int64_t index, const std::string& name,
+                 std::uint64_t room, const PieceFn& onPiece, std::string* error) {
+  std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(
+      zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0), zip_fclose);
+  if (!file) {
+    *error = "cannot read " + name + " in '" + feed.path + "': " + zip_strerror(archive);
     return false;
   }
-  for (const char* name : kFeedFileNames) {
-    // Without the folder part: some publishers zip the feed's folder.
-    const zip_int64_t index = zip_name_locate(archive.get(), name, ZIP_FL_NODIR);
-    if (index < 0) continue;
-    zip_stat_t stat;
-    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(
-        zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(index), 0), zip_fclose);
-    if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(index), 0, &stat) != 0 || !file) {
-      *error =
-          "cannot read " + std::string(name) + " in '" + path + "': " + zip_strerror(archive.get());
+  std::vector<char> piece(std::max<std::size_t>(feed.pieceBytes, 1));
+  for (zip_int64_t got; (got = zip_fread(file.get(), piece.data(), piece.size())) != 0;) {
+    if (got < 0) {
+      *error = "cannot read " + name + " in '" + feed.path + "': " + zip_file_strerror(file.get());
       return false;
     }
-    std::string text;
-    // Room for what it declares, within the cap: a string grown by
-    // doubling would hold twice the text at its last step.
-    if ((stat.valid & ZIP_STAT_SIZE) != 0) text.reserve(std::min(stat.size, budget->left));
-    char piece[kPieceBytes];
-    for (zip_int64_t got; (got = zip_fread(file.get(), piece, sizeof piece)) != 0;) {
-      if (got < 0) {
-        *error = "cannot read " + std::string(name) + " in '" + path +
-                 "': " + zip_file_strerror(file.get());
-        return false;
-      }
-      if (!take(budget, piece, static_cast<std::size_t>(got), &text, path, name, error)) {
-        return false;
-      }
+    if (!take(feed, name, piece.data(), static_cast<std::size_t>(got), &room, onPiece,
+              error)) {
+      return false;
     }
-    feed->texts[name] = std::move(text);
+  }
+  return true;
+}
+
+// Counts the bytes of each file `feed` holds, against the cap.
+bool countFiles(FeedFiles* feed, std::string* error) {
+  Archive archive(nullptr, zip_close);
+  if (feed->archive && !(archive = openArchive(*feed, error))) return false;
+  std::uint64_t left = feed->maxBytes;
+  for (const char* name : kFeedFileNames) {
+    std::uint64_t bytes = 0;
+    const auto count = [&bytes](std::string_view piece) {
+      bytes += piece.size();
+      return true;
+    };
+    if (feed->archive) {
+      const zip_int64_t index = entryOf(archive.get(), name);
+      if (index < 0) continue;
+      if (!readZipFile(*feed, archive.get(), index, name, left, count, error)) return false;
+    } else {
+      std::error_code ignored;
+      if (!std::filesystem::exists(feed->path + "/" + name, ignored)) continue;
+      if (!readFolderFile(*feed, name, left, count, error)) return false;
+    }
+    feed->sizes[name] = bytes;
+    left -= bytes;
   }
   return true;
 }
@@ -118,14 +141,55 @@ bool loadZip(const std::string& path, FeedFiles* feed, ReadBudget* budget, std::
 
 bool loadFeedFiles(const std::string& path, FeedFiles* feed, std::string* error,
                    std::uint64_t maxMb) {
+  *feed = FeedFiles();
   feed->name = path;
-  feed->texts.clear();
-  ReadBudget budget{maxMb << 20, maxMb};
+  feed->path = path;
+  feed->maxBytes = maxMb << 20;
   std::error_code ignored;
-  if (std::filesystem::is_directory(path, ignored)) return loadFolder(path, feed, &budget, error);
-  if (!std::filesystem::exists(path, ignored)) {
-    *error = "cannot open '" + path + "': " + std::strerror(ENOENT);
+  if (!std::filesystem::is_directory(path, ignored)) {
+    if (!std::filesystem::exists(path, ignored)) {
+      *error = "cannot open '" + path + "': " + std::strerror(ENOENT);
+      return false;
+    }
+    feed->archive = true;
+  }
+  return countFiles(feed, error);
+}
+
+bool hasFeedFile(const FeedFiles& feed, const std::string& name) {
+  return feed.path.empty() ? feed.texts.count(name) > 0 : feed.sizes.count(name) > 0;
+}
+
+bool readFeedFile(const FeedFiles& feed, const std::string& name,
+                  const std::function<bool(std::string_view piece)>& onPiece, std::string* error) {
+  if (feed.path.empty()) {
+    const auto text = feed.texts.find(name);
+    if (text == feed.texts.end()) {
+      *error = noFile(feed, name);
+      return false;
+    }
+    const std::size_t pieceBytes = std::max<std::size_t>(feed.pieceBytes, 1);
+    for (std::size_t at = 0; at < text->second.size(); at += pieceBytes) {
+      if (!onPiece(std::string_view(text->second).substr(at, pieceBytes))) return false;
+    }
+    return true;
+  }
+  const auto size = feed.sizes.find(name);
+  if (size == feed.sizes.end()) {
+    *error = noFile(feed, name);
     return false;
   }
-  return loadZip(path, feed, &budget, error);
+  // What the cap leaves this file beside the others' bytes as counted.
+  std::uint64_t others = 0;
+  for (const auto& [other, bytes] : feed.sizes) others += other == name ? 0 : bytes;
+  const std::uint64_t room = feed.maxBytes - std::min(others, feed.maxBytes);
+  if (!feed.archive) return readFolderFile(feed, name, room, onPiece, error);
+  const Archive archive = openArchive(feed, error);
+  if (!archive) return false;
+  const zip_int64_t index = entryOf(archive.get(), name);
+  if (index < 0) {
+    *error = noFile(feed, name);
+    return false;
+  }
+  return readZipFile(feed, archive.get(), index, name, room, onPiece, error);
 }

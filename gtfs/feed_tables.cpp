@@ -9,15 +9,6 @@
 
 namespace {
 
-// The text of `file`, or null; a missing required file sets the error.
-const std::string* fileText(const FeedFiles& feed, const char* file, bool required,
-                            std::string* error) {
-  const auto found = feed.texts.find(file);
-  if (found != feed.texts.end()) return &found->second;
-  if (required) *error = feed.name + ": the feed has no " + file;
-  return nullptr;
-}
-
 bool fail(std::string* error, const char* file, std::size_t line, const std::string& what) {
   *error = std::string(file) + ":" + std::to_string(line) + ": " + what;
   return false;
@@ -50,12 +41,19 @@ std::string quoted(const std::string& text) { return "'" + text + "'"; }
 
 }  // namespace
 
+bool readFeedTable(const FeedFiles& feed, const char* file, const std::vector<CsvColumn>& columns,
+                   const CsvRecordFn& onRecord, std::string* error) {
+  return readCsvTable(
+      [&](const CsvPieceFn& onPiece, std::string* readError) {
+        return readFeedFile(feed, file, onPiece, readError);
+      },
+      file, columns, onRecord, error);
+}
+
 bool readRoutes(const FeedFiles& feed, std::vector<FeedRoute>* routes, std::string* error) {
   constexpr const char* kFile = "routes.txt";
-  const std::string* text = fileText(feed, kFile, true, error);
-  if (text == nullptr) return false;
-  return readCsvTable(
-      *text, kFile,
+  return readFeedTable(
+      feed, kFile,
       {{"route_id", true},
        {"route_short_name", false},
        {"route_long_name", false},
@@ -69,19 +67,11 @@ bool readRoutes(const FeedFiles& feed, std::vector<FeedRoute>* routes, std::stri
       error);
 }
 
-bool readTrips(const FeedFiles& feed, const std::string& routeId, std::vector<FeedTrip>* trips,
-               std::string* error) {
-  return readTrips(feed, routeId.empty() ? std::set<std::string>{} : std::set{routeId}, trips,
-                   error);
-}
-
 bool readTrips(const FeedFiles& feed, const std::set<std::string>& routeIds,
-               std::vector<FeedTrip>* trips, std::string* error) {
+               const FeedTripFn& onTrip, std::string* error) {
   constexpr const char* kFile = "trips.txt";
-  const std::string* text = fileText(feed, kFile, true, error);
-  if (text == nullptr) return false;
-  return readCsvTable(
-      *text, kFile,
+  return readFeedTable(
+      feed, kFile,
       {{"route_id", true},
        {"service_id", true},
        {"trip_id", true},
@@ -98,7 +88,7 @@ bool readTrips(const FeedFiles& feed, const std::set<std::string>& routeIds,
         } else if (!v[3].empty()) {
           return fail(error, kFile, line, "direction_id " + quoted(v[3]) + " is not 0 or 1");
         }
-        trips->push_back(std::move(trip));
+        onTrip(std::move(trip));
         return true;
       },
       error);
@@ -108,10 +98,8 @@ bool readStopTimes(const FeedFiles& feed, const std::set<std::string>& tripIds,
                    std::map<std::string, std::vector<FeedStopTime>>* stopTimes,
                    std::string* error) {
   constexpr const char* kFile = "stop_times.txt";
-  const std::string* text = fileText(feed, kFile, true, error);
-  if (text == nullptr) return false;
-  const bool read = readCsvTable(
-      *text, kFile,
+  const bool read = readFeedTable(
+      feed, kFile,
       {{"trip_id", true},
        {"arrival_time", true},
        {"departure_time", true},
@@ -172,36 +160,44 @@ bool readStopTimes(const FeedFiles& feed, const std::set<std::string>& tripIds,
 bool readStops(const FeedFiles& feed, const std::set<std::string>& stopIds,
                std::map<std::string, FeedStop>* stops, std::string* error) {
   constexpr const char* kFile = "stops.txt";
-  const std::string* text = fileText(feed, kFile, true, error);
-  if (text == nullptr) return false;
   struct Row {
     std::size_t line;
     std::vector<std::string> values;
   };
+  // The first row of each id asked for, not the whole table: the stops
+  // first, then in a second reading the stations they name that were not
+  // among them (a station may come before or after its stops).
   std::map<std::string, Row> rows;
-  const bool read = readCsvTable(
-      *text, kFile,
-      {{"stop_id", true},
-       {"stop_name", false},
-       {"stop_lat", true},
-       {"stop_lon", true},
-       {"parent_station", false}},
-      [&](std::size_t line, const std::vector<std::string>& v) {
-        rows.emplace(v[0], Row{line, v});
-        return true;
-      },
-      error);
-  if (!read) return false;
+  const auto keep = [&](const std::set<std::string>& ids) {
+    return readFeedTable(
+        feed, kFile,
+        {{"stop_id", true},
+         {"stop_name", false},
+         {"stop_lat", true},
+         {"stop_lon", true},
+         {"parent_station", false}},
+        [&](std::size_t line, const std::vector<std::string>& v) {
+          if (ids.count(v[0]) > 0) rows.emplace(v[0], Row{line, v});
+          return true;
+        },
+        error);
+  };
+  if (!keep(stopIds)) return false;
   // Stations only lend their names, so their positions go unchecked.
   std::set<std::string> wanted = stopIds;
+  std::set<std::string> stations;  // not read yet
   for (const std::string& id : stopIds) {
     const auto row = rows.find(id);
     if (row == rows.end()) {
       *error = std::string(kFile) + ": stop " + quoted(id) + " of stop_times.txt is missing";
       return false;
     }
-    if (!row->second.values[4].empty()) wanted.insert(row->second.values[4]);
+    const std::string& parent = row->second.values[4];
+    if (parent.empty()) continue;
+    wanted.insert(parent);
+    if (rows.count(parent) == 0) stations.insert(parent);
   }
+  if (!stations.empty() && !keep(stations)) return false;
   for (const std::string& id : wanted) {
     const auto row = rows.find(id);
     if (row == rows.end()) continue;  // a parent station the feed does not list
@@ -229,10 +225,9 @@ bool readStops(const FeedFiles& feed, const std::set<std::string>& stopIds,
 bool readShapes(const FeedFiles& feed, const std::set<std::string>& shapeIds,
                 std::map<std::string, std::vector<FeedShapePoint>>* shapes, std::string* error) {
   constexpr const char* kFile = "shapes.txt";
-  const std::string* text = fileText(feed, kFile, false, error);
-  if (text == nullptr || shapeIds.empty()) return true;
-  const bool read = readCsvTable(
-      *text, kFile,
+  if (!hasFeedFile(feed, kFile) || shapeIds.empty()) return true;
+  const bool read = readFeedTable(
+      feed, kFile,
       {{"shape_id", true},
        {"shape_pt_lat", true},
        {"shape_pt_lon", true},
@@ -280,10 +275,9 @@ bool readShapes(const FeedFiles& feed, const std::set<std::string>& shapeIds,
 bool readFrequencies(const FeedFiles& feed, const std::set<std::string>& tripIds,
                      std::vector<FeedFrequency>* frequencies, std::string* error) {
   constexpr const char* kFile = "frequencies.txt";
-  const std::string* text = fileText(feed, kFile, false, error);
-  if (text == nullptr) return true;
-  return readCsvTable(
-      *text, kFile,
+  if (!hasFeedFile(feed, kFile)) return true;
+  return readFeedTable(
+      feed, kFile,
       {{"trip_id", true},
        {"start_time", true},
        {"end_time", true},
@@ -323,21 +317,21 @@ bool readCalendars(const FeedFiles& feed, std::vector<FeedCalendar>* calendars,
                    std::vector<FeedCalendarDate>* dates, std::string* error) {
   constexpr const char* kCalendar = "calendar.txt";
   constexpr const char* kDates = "calendar_dates.txt";
-  const std::string* calendarText = fileText(feed, kCalendar, false, error);
-  const std::string* datesText = fileText(feed, kDates, false, error);
-  if (calendarText == nullptr && datesText == nullptr) {
+  const bool hasCalendar = hasFeedFile(feed, kCalendar);
+  const bool hasDates = hasFeedFile(feed, kDates);
+  if (!hasCalendar && !hasDates) {
     *error = feed.name + ": the feed has neither calendar.txt nor calendar_dates.txt";
     return false;
   }
   static const char* const kDays[7] = {"monday", "tuesday",  "wednesday", "thursday",
                                        "friday", "saturday", "sunday"};
-  if (calendarText != nullptr) {
+  if (hasCalendar) {
     std::vector<CsvColumn> columns{{"service_id", true}};
     for (const char* day : kDays) columns.push_back({day, true});
     columns.push_back({"start_date", true});
     columns.push_back({"end_date", true});
-    const bool read = readCsvTable(
-        *calendarText, kCalendar, columns,
+    const bool read = readFeedTable(
+        feed, kCalendar, columns,
         [&](std::size_t line, const std::vector<std::string>& v) {
           FeedCalendar calendar;
           calendar.serviceId = v[0];
@@ -362,9 +356,9 @@ bool readCalendars(const FeedFiles& feed, std::vector<FeedCalendar>* calendars,
         error);
     if (!read) return false;
   }
-  if (datesText == nullptr) return true;
-  return readCsvTable(
-      *datesText, kDates, {{"service_id", true}, {"date", true}, {"exception_type", true}},
+  if (!hasDates) return true;
+  return readFeedTable(
+      feed, kDates, {{"service_id", true}, {"date", true}, {"exception_type", true}},
       [&](std::size_t line, const std::vector<std::string>& v) {
         FeedCalendarDate date{v[0], 0, 0};
         if (!parseFeedDate(v[1], &date.day)) {

@@ -1,15 +1,18 @@
 // The records korvel-gtfs takes from a feed's tables, and the readers that
-// check them. Times are seconds after the service day's start (they pass
+// check them. Each reads its table in pieces (gtfs/feed_files.h) and keeps
+// only the records it is asked for. Times are seconds after the service day's start (they pass
 // 86400 after midnight); dates are serial day numbers (gtfs_time.h). Every
 // reader returns false with `error` set to "FILE:LINE: what is wrong", or
 // "FEED: the feed has no FILE" for a missing required file.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "gtfs/csv_reader.h"
 #include "gtfs/feed_files.h"
 
 struct FeedRoute {
@@ -70,15 +73,19 @@ struct FeedCalendarDate {
   int exception = 0;  // 1 service added on that day, 2 removed
 };
 
+// Reads the feed's table `file` through readCsvTable, piece by piece; a
+// feed without it is the error "FEED: the feed has no FILE".
+bool readFeedTable(const FeedFiles& feed, const char* file, const std::vector<CsvColumn>& columns,
+                   const CsvRecordFn& onRecord, std::string* error);
+
 bool readRoutes(const FeedFiles& feed, std::vector<FeedRoute>* routes, std::string* error);
 
-// Trips of the route `routeId`, or of all routes when it is empty.
-bool readTrips(const FeedFiles& feed, const std::string& routeId, std::vector<FeedTrip>* trips,
-               std::string* error);
-// Trips of the routes in `routeIds`, or of all routes when it is empty;
-// rows of other routes are not checked.
+// Calls `onTrip` with each trip of the routes in `routeIds`, or of all
+// routes when it is empty, in the file's order; rows of other routes are
+// not checked.
+using FeedTripFn = std::function<void(FeedTrip&& trip)>;
 bool readTrips(const FeedFiles& feed, const std::set<std::string>& routeIds,
-               std::vector<FeedTrip>* trips, std::string* error);
+               const FeedTripFn& onTrip, std::string* error);
 
 // The stop times of the trips in `tripIds`, by trip, in stop_sequence order.
 bool readStopTimes(const FeedFiles& feed, const std::set<std::string>& tripIds,

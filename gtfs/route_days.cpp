@@ -8,14 +8,14 @@
 
 bool routeDays(const FeedFiles& feed, const std::string& routeId, std::vector<RouteDay>* days,
                std::string* error) {
-  std::vector<FeedTrip> trips;
+  std::map<std::string, int> tripsOfService;
   std::vector<FeedCalendar> calendars;
   std::vector<FeedCalendarDate> dates;
-  if (!readTrips(feed, routeId, &trips, error) || !readCalendars(feed, &calendars, &dates, error)) {
+  const auto count = [&tripsOfService](FeedTrip&& trip) { ++tripsOfService[trip.serviceId]; };
+  if (!readTrips(feed, {routeId}, count, error) ||
+      !readCalendars(feed, &calendars, &dates, error)) {
     return false;
   }
-  std::map<std::string, int> tripsOfService;
-  for (const FeedTrip& trip : trips) ++tripsOfService[trip.serviceId];
   int first = 0, last = 0;
   if (!feedDays(calendars, dates, &first, &last)) return true;
   for (int day = first; day <= last; ++day) {

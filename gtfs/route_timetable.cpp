@@ -252,14 +252,17 @@ bool frequenciesByTrip(const FeedFiles& feed, const std::set<std::string>& tripI
 // The day of the routes in `routeIds`, or of every route when it is empty.
 bool readDay(const FeedFiles& feed, const std::set<std::string>& routeIds,
              const std::set<std::string>& services, DayFeed* day, std::string* error) {
-  std::vector<FeedTrip> allTrips;
-  if (!readTrips(feed, routeIds, &allTrips, error)) return false;
+  // Only the day's trips are kept, and then only their stop times.
   std::set<std::string> tripIds;
-  for (FeedTrip& trip : allTrips) {
-    if (services.count(trip.serviceId) > 0 && tripIds.insert(trip.id).second) {
-      day->trips.push_back(std::move(trip));
-    }
-  }
+  const bool tripsRead = readTrips(
+      feed, routeIds,
+      [&](FeedTrip&& trip) {
+        if (services.count(trip.serviceId) > 0 && tripIds.insert(trip.id).second) {
+          day->trips.push_back(std::move(trip));
+        }
+      },
+      error);
+  if (!tripsRead) return false;
   if (!readStopTimes(feed, tripIds, &day->stopTimes, error)) return false;
   std::set<std::string> stopIds;
   for (const auto& entry : day->stopTimes) {

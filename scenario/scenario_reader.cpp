@@ -220,8 +220,15 @@ constexpr double kMaxKm = 10000.0;
 constexpr double kMaxDayEnd = 100000.0;
 constexpr double kMaxDwell = kMaxScenarioMinutes;
 constexpr double kMaxSpeed = kMaxScenarioSpeed;
+constexpr const char* kMinuteRange = "from -100000 to 100000 minutes";
 // Mean earth radius, km per degree of latitude.
 constexpr double kKmPerDegree = 6371.0088 * 3.14159265358979323846 / 180.0;
+
+// A minute of the day as every timed entry takes it: a day may start before
+// midnight's 0 and run past 1440, within the longest day a scenario has.
+double minuteOfDay(const toml::node& node, std::string_view key) {
+  return numberIn(node, key, -kMaxDayEnd, kMaxDayEnd, kMinuteRange);
+}
 
 void readDay(const toml::table& root, Scenario& scenario) {
   const toml::node* node = root.get("day");
@@ -552,7 +559,7 @@ void readFleet(const toml::table& root, Scenario& scenario, const ScenarioLimits
     if (const toml::node* departures = table->get("departures")) {
       vehicle.departures = numbersIn(*departures, "departures", vehicle.rotation.size(),
                                      "one per task of vehicle " + std::to_string(v), -kMaxDayEnd,
-                                     kMaxDayEnd, "from -100000 to 100000 minutes");
+                                     kMaxDayEnd, kMinuteRange);
       const toml::array& given = *departures->as_array();
       for (std::size_t t = 1; t < vehicle.departures.size(); ++t) {
         if (vehicle.departures[t] < vehicle.departures[t - 1]) {
@@ -577,8 +584,8 @@ void readDispatch(const toml::table& root, Scenario& scenario, const ScenarioLim
     DispatchWindow window{};
     const toml::node& from = required(table, "from", name);
     const toml::node& to = required(table, "to", name);
-    window.from = numberIn(from, "from", -kMaxDayEnd, kMaxDayEnd, "from -100000 to 100000 minutes");
-    window.until = numberIn(to, "to", -kMaxDayEnd, kMaxDayEnd, "from -100000 to 100000 minutes");
+    window.from = minuteOfDay(from, "from");
+    window.until = minuteOfDay(to, "to");
     if (window.from > window.until) {
       fail(from, "the window starts at " + shown(window.from) + ", after its end at " +
                      shown(window.until));
@@ -600,10 +607,8 @@ void readHeadways(const toml::table& root, Scenario& scenario, const ScenarioLim
     ScenarioHeadway headway;
     headway.line = reference(required(table, "line", name), "line", lineCount);
     const toml::node& from = required(table, "from", name);
-    headway.from =
-        numberIn(from, "from", -kMaxDayEnd, kMaxDayEnd, "from -100000 to 100000 minutes");
-    headway.to = numberIn(required(table, "to", name), "to", -kMaxDayEnd, kMaxDayEnd,
-                          "from -100000 to 100000 minutes");
+    headway.from = minuteOfDay(from, "from");
+    headway.to = minuteOfDay(required(table, "to", name), "to");
     if (headway.from > headway.to) {
       fail(from, "the period starts at " + shown(headway.from) + ", after its end at " +
                      shown(headway.to));
@@ -628,7 +633,7 @@ void readRunningTimes(const toml::table& root, Scenario& scenario, const Scenari
     ScenarioRunningTimes times;
     times.line = reference(required(table, "line", name), "line", lineCount);
     const toml::node& from = required(table, "from", name);
-    times.from = numberIn(from, "from", -kMaxDayEnd, kMaxDayEnd, "from -100000 to 100000 minutes");
+    times.from = minuteOfDay(from, "from");
     const int lastIndex = lastOfLine[static_cast<std::size_t>(times.line)];
     const ScenarioRunningTimes* last =
         lastIndex >= 0 ? &scenario.runningTimes[static_cast<std::size_t>(lastIndex)] : nullptr;
@@ -637,16 +642,17 @@ void readRunningTimes(const toml::table& root, Scenario& scenario, const Scenari
                      shown(times.from) + " do not come after those from " + shown(last->from));
     }
     const std::size_t stops = scenario.lines[static_cast<std::size_t>(times.line)].stops.size();
-    times.runningMinutes = numbersIn(
-        required(table, "running_minutes", name), "running_minutes", stops - 1,
-        "one per arc of line " + std::to_string(times.line), std::nextafter(0.0, 1.0), kMaxDwell,
-        "above 0 and at most 1440 minutes");
+    times.runningMinutes =
+        numbersIn(required(table, "running_minutes", name), "running_minutes", stops - 1,
+                  "one per arc of line " + std::to_string(times.line), std::nextafter(0.0, 1.0),
+                  kMaxDwell, "above 0 and at most 1440 minutes");
     if (const toml::node* dwell = table.get("dwell_minutes")) {
       times.dwellMinutes = numbersIn(*dwell, "dwell_minutes", stops,
                                      "one per stop of line " + std::to_string(times.line), 0,
                                      kMaxDwell, "from 0 to 1440 minutes");
     }
-    lastOfLine[static_cast<std::size_t>(times.line)] = static_cast<int>(scenario.runningTimes.size());
+    lastOfLine[static_cast<std::size_t>(times.line)] =
+        static_cast<int>(scenario.runningTimes.size());
     scenario.runningTimes.push_back(std::move(times));
   }
 }
@@ -755,10 +761,8 @@ void readDayBands(const toml::node& node, const char* value, double max, const c
       fail(entry, what);
     }
     Band read;
-    read.from =
-        numberIn((*band)[0], "from", -kMaxDayEnd, kMaxDayEnd, "from -100000 to 100000 minutes");
-    read.until =
-        numberIn((*band)[1], "to", -kMaxDayEnd, kMaxDayEnd, "from -100000 to 100000 minutes");
+    read.from = minuteOfDay((*band)[0], "from");
+    read.until = minuteOfDay((*band)[1], "to");
     if (!(read.from < read.until)) {
       fail(entry, "the band starts at " + shown(read.from) + ", not before its end at " +
                       shown(read.until));
@@ -785,8 +789,8 @@ std::vector<int> demandLines(const toml::node& node, int stop, const Scenario& s
     }
     const std::vector<int>& calls = scenario.lines[static_cast<std::size_t>(line)].stops;
     if (std::find(calls.begin(), calls.end(), stop) == calls.end()) {
-      fail(each, "line " + std::to_string(line) + " does not call at stop " +
-                     std::to_string(stop) + ": its people would wait for ever");
+      fail(each, "line " + std::to_string(line) + " does not call at stop " + std::to_string(stop) +
+                     ": its people would wait for ever");
     }
     lines.push_back(line);
   }
@@ -824,8 +828,9 @@ void readDemand(const toml::table& root, Scenario& scenario, const ScenarioLimit
     const toml::node* linesNode = table.get("lines");
     if (linesNode != nullptr) {
       if (const toml::node* alight = table.get("alight")) {
-        fail(*alight, "'alight' is the stop's, not its lines' people's: give it in the stop's "
-                      "[[demand]] entry without 'lines'");
+        fail(*alight,
+             "'alight' is the stop's, not its lines' people's: give it in the stop's "
+             "[[demand]] entry without 'lines'");
       }
       checkKeys(table, {"stop", "lines", "rate", "bands"}, "a [[demand]] entry with lines");
     } else {
@@ -1209,10 +1214,11 @@ bool readTomlText(std::string_view text, const std::string& fileName, std::strin
 bool readScenario(std::string_view text, const std::string& fileName, Scenario& scenario,
                   std::string& error, const ScenarioLimits& limits) {
   return readTomlText(text, fileName, error, [&](const toml::table& root) {
-    checkKeys(root,
-              {"day", "dwell", "fleet", "network", "stops", "lines", "arcs", "vehicles", "dispatch",
-               "headways", "passengers", "demand", "control", "noise", "line_noise", "running_times"},
-              "the file");
+    checkKeys(
+        root,
+        {"day", "dwell", "fleet", "network", "stops", "lines", "arcs", "vehicles", "dispatch",
+         "headways", "passengers", "demand", "control", "noise", "line_noise", "running_times"},
+        "the file");
     Scenario read;
     readDay(root, read);
     readDwell(root, read);

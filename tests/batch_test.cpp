@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/file_contents.h"
 #include "tests/temp_dir.h"
 
 namespace {
@@ -21,13 +22,6 @@ struct ProcessResult {
   std::string out;
   std::string err;
 };
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
 
 // Runs korvel-batch with `arguments` (shell words) and standard output sent
 // to `stdoutPath`, or captured when it is empty.
@@ -40,8 +34,8 @@ ProcessResult runBatch(const std::string& arguments, const std::string& stdoutPa
   const std::string command =
       std::string(KORVEL_BATCH) + " " + arguments + " >" + out + " 2>" + err;
   const int raw = std::system(command.c_str());
-  ProcessResult run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, "", slurp(err)};
-  if (stdoutPath.empty()) run.out = slurp(out);
+  ProcessResult run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, "", contents(err)};
+  if (stdoutPath.empty()) run.out = contents(out);
   return run;
 }
 
@@ -50,7 +44,7 @@ ProcessResult runBatch(const std::string& arguments, const std::string& stdoutPa
 TEST(BatchTest, PrintsTheBuiltInDay) {
   const ProcessResult run = runBatch("");
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, slurp(KORVEL_TEST_DATA "/built_in_day.tsv"));
+  EXPECT_EQ(run.out, contents(KORVEL_TEST_DATA "/built_in_day.tsv"));
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(runBatch("").out, run.out);  // a second process: the same bytes
 }
@@ -61,9 +55,9 @@ TEST(BatchTest, EventsBesideTheUnchangedTable) {
   const std::string events = ::testing::TempDir() + "korvel-batch-events.tsv";
   const ProcessResult run = runBatch("--events " + events);
   EXPECT_EQ(run.status, 0) << run.err;
-  const std::string table = slurp(KORVEL_TEST_DATA "/built_in_day.tsv");
+  const std::string table = contents(KORVEL_TEST_DATA "/built_in_day.tsv");
   EXPECT_EQ(run.out, table);
-  std::istringstream in(slurp(events));
+  std::istringstream in(contents(events));
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   ASSERT_GT(lines.size(), 5u);
@@ -100,7 +94,7 @@ TEST(BatchTest, ScenarioFiles) {
   const std::string builtIn = KORVEL_SCENARIOS "/built-in.toml";
   const ProcessResult loaded = runBatch("--scenario " + builtIn);
   EXPECT_EQ(loaded.status, 0);
-  EXPECT_EQ(loaded.out, slurp(KORVEL_TEST_DATA "/built_in_day.tsv"));
+  EXPECT_EQ(loaded.out, contents(KORVEL_TEST_DATA "/built_in_day.tsv"));
   EXPECT_EQ(loaded.err, "");
 
   // The committed file is what the program writes, so the two never drift.
@@ -108,13 +102,13 @@ TEST(BatchTest, ScenarioFiles) {
   const ProcessResult write = runBatch("--write-scenario " + written);
   EXPECT_EQ(write.status, 0);
   EXPECT_EQ(write.out, "");
-  EXPECT_EQ(slurp(written), slurp(builtIn));
-  EXPECT_EQ(runBatch("--write-scenario=-").out, slurp(builtIn));
+  EXPECT_EQ(contents(written), contents(builtIn));
+  EXPECT_EQ(runBatch("--write-scenario=-").out, contents(builtIn));
   // "-" reads the scenario from standard input, and a file alone is the
   // scenario: a pipe from korvel-gtfs or a writer runs the same day.
   const ProcessResult piped = runBatch("--write-scenario - | " KORVEL_BATCH " --scenario -");
   EXPECT_EQ(piped.status, 0);
-  EXPECT_EQ(piped.out, slurp(KORVEL_TEST_DATA "/built_in_day.tsv"));
+  EXPECT_EQ(piped.out, contents(KORVEL_TEST_DATA "/built_in_day.tsv"));
   EXPECT_EQ(runBatch(builtIn).out, piped.out);
 
   // Written whole or not at all: with files limited to 2 KiB (the day's
@@ -134,7 +128,7 @@ TEST(BatchTest, ScenarioFiles) {
   std::signal(SIGXFSZ, savedHandler);
   EXPECT_EQ(cut.status, 1);
   EXPECT_EQ(cut.err, "korvel-batch: cannot write '" + kept + "': File too large\n");
-  EXPECT_EQ(slurp(kept), "an earlier scenario\n");
+  EXPECT_EQ(contents(kept), "an earlier scenario\n");
   EXPECT_EQ(dir.names(), std::vector<std::string>{"kept.toml"});
 
   // Nothing runs on a bad file: the message alone, status 2.
@@ -190,7 +184,7 @@ TEST(BatchTest, DaysThatWouldNotEndAreStopped) {
       "x = 1\ny = 0\n[[lines]]\nnumber = 0\nname = \"slow\"\ncolour = [1, 1, 0]\n"
       "stops = [0, 1]\n[[vehicles]]\nnumber = 0\nspeed = 1e-6\nrotation = [0]\n"
       "[[dispatch]]\nfrom = 0\nto = 0.5\nvehicle = 0\n";
-  std::string crowds = slurp(KORVEL_SCENARIOS "/ring-passengers.toml");
+  std::string crowds = contents(KORVEL_SCENARIOS "/ring-passengers.toml");
   for (const auto& [from, to] :
        {std::pair<std::string, std::string>{"\"poisson\"", "\"deterministic\""},
         {"capacity = 80", "capacity = 1000000"},

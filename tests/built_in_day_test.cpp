@@ -11,6 +11,7 @@
 #include "model/clock.h"
 #include "model/scenario.h"
 #include "model/simulation.h"
+#include "tests/file_contents.h"
 
 namespace {
 
@@ -38,12 +39,7 @@ std::string runBuiltInDay() {
   return table;
 }
 
-std::string goldenDay() {
-  std::ifstream in(KORVEL_TEST_DATA "/built_in_day.tsv");
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
+std::string goldenDay() { return contents(KORVEL_TEST_DATA "/built_in_day.tsv"); }
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/file_contents.h"
 #include "tests/temp_dir.h"
 
 struct CliResult {
@@ -19,14 +20,6 @@ struct CliResult {
   std::string out;
   std::string err;
 };
-
-// The whole file; "" when it cannot be read.
-inline std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 inline void writeFile(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;

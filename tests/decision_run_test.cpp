@@ -18,6 +18,7 @@
 #include "model/scenario.h"
 #include "model/simulation.h"
 #include "passenger_scenarios.h"
+#include "tests/file_contents.h"
 
 namespace {
 
@@ -114,10 +115,7 @@ TEST(DecisionRunTest, DayWithoutDecisionsRunsKorvelBatchsFrames) {
   EXPECT_EQ(nextDecision(simulation), nullptr);
   EXPECT_TRUE(dayOver(simulation));
   EXPECT_EQ(nextDecision(simulation), nullptr);  // and stays over
-  std::ifstream in(KORVEL_TEST_DATA "/built_in_day.tsv", std::ios::binary);
-  std::ostringstream reference;
-  reference << in.rdbuf();
-  EXPECT_EQ(simulation.eventTable(), reference.str());
+  EXPECT_EQ(simulation.eventTable(), contents(KORVEL_TEST_DATA "/built_in_day.tsv"));
 }
 
 TEST(DecisionRunTest, AnswersAreCutToTheCapAndToWholeSteps) {

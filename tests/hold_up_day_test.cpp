@@ -12,14 +12,12 @@
 #include "model/clock.h"
 #include "model_invariants.h"
 #include "straight_line.h"
+#include "tests/file_contents.h"
 
 namespace {
 
 std::string savedFile(const char* name) {
-  std::ifstream in(std::string(KORVEL_TEST_DATA "/") + name);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
+  return contents(std::string(KORVEL_TEST_DATA "/") + name);
 }
 
 // The bunching points oldest first, one line each: "x TAB y TAB hits", the

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "batch/day_measures.h"
 #include "batch/sweep.h"
 #include "batch/sweep_rows.h"
+#include "tests/file_contents.h"
 
 namespace {
 
@@ -31,13 +33,6 @@ struct Process {
   std::string out;
   std::string err;
 };
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
 
 // A fresh directory for one test's files, removed afterwards.
 struct Scratch {
@@ -71,7 +66,7 @@ Process shell(const Scratch& scratch, const std::string& command) {
   const std::string out = scratch.file(".out");
   const std::string err = scratch.file(".err");
   const int raw = std::system(("(" + command + ") >" + out + " 2>" + err).c_str());
-  Process run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
+  Process run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, contents(out), contents(err)};
   std::filesystem::remove(out);
   std::filesystem::remove(err);
   return run;
@@ -226,13 +221,13 @@ TEST(SweepCli, TablesAreTheDaysAndAgreeWithKorvelReport) {
     const std::string seed = std::to_string(row.seed);
     const std::string table = scratch.file("days/seed-" + seed + ".tsv");
     // The kept table is the day korvel-batch prints for that seed.
-    EXPECT_EQ(slurp(table), batch(scratch, "--scenario " + kRing + " --seed " + seed).out);
+    EXPECT_EQ(contents(table), batch(scratch, "--scenario " + kRing + " --seed " + seed).out);
     expectReportAgrees(scratch, kRing, table, row.seed, row.base);
     // Control and passengers are not in this scenario.
     EXPECT_EQ(row.base[kControlHolds] + row.base[kMeanLoad] + row.base[kLeftBehind], 0.0);
     // The day ends with its last event.
     const std::string last =
-        slurp(table).substr(slurp(table).rfind('\n', slurp(table).size() - 2) + 1);
+        contents(table).substr(contents(table).rfind('\n', contents(table).size() - 2) + 1);
     EXPECT_EQ(std::stod(last), row.base[kEndOfDay]);
   }
 }
@@ -450,7 +445,7 @@ TEST(SweepCli, PlanRunByGnuParallelThenMergedEqualsTheSweep) {
   const std::size_t summaryStart = whole.out.find("# summary of ");
   EXPECT_EQ(withoutCommand(files.out), withoutCommand(whole.out.substr(0, summaryStart)));
   // In a file of its own the summary is a table, after the same provenance.
-  const std::string summary = slurp(scratch.file("summary.txt"));
+  const std::string summary = contents(scratch.file("summary.txt"));
   const std::size_t header = summary.find("block\tmeasure\tdays\tmean\tsd\tci95_low\tci95_high\n");
   ASSERT_NE(header, std::string::npos) << summary;
   EXPECT_EQ(withoutCommand(summary.substr(0, summary.find("# summary of "))),
@@ -465,7 +460,7 @@ TEST(SweepCli, PlanRunByGnuParallelThenMergedEqualsTheSweep) {
                                             scratch.file("summary-link"));
   ASSERT_EQ(linked.status, 0) << linked.err;
   EXPECT_TRUE(std::filesystem::is_symlink(scratch.file("summary-link")));
-  EXPECT_EQ(withoutCommand(slurp(scratch.file("summary.txt"))), withoutCommand(summary));
+  EXPECT_EQ(withoutCommand(contents(scratch.file("summary.txt"))), withoutCommand(summary));
   EXPECT_EQ(
       withoutCommand(batch(scratch, "--merge " + scratch.file("task-*.tsv") + " --summary -").out),
       withoutCommand(files.out + summary));
@@ -498,7 +493,7 @@ TEST(SweepCli, ProgressBarOnATerminalOnly) {
   EXPECT_NE(run.out.find("korvel-batch [########################################] 5/5 days 100%"),
             std::string::npos)
       << run.out;
-  EXPECT_EQ(rowsOf(slurp(scratch.file("rows.tsv"))).size(), 5u);
+  EXPECT_EQ(rowsOf(contents(scratch.file("rows.tsv"))).size(), 5u);
 }
 
 TEST(SweepCli, BadInputOneMessageAndNothingWritten) {
@@ -715,6 +710,193 @@ TEST(SweepCli, MergeRefusesGapsEmptyFilesAndImpossibleFigures) {
   EXPECT_EQ(batch(scratch, "--merge --seeds 1..5 " + seeds1245 + seed3).status, 0);
 }
 
+// A job array's files merge into the sweep's own bytes whatever the order
+// they are given in and however their rows are spread over them: files of
+// consecutive seeds out of order, rows dealt in turn to two files, files
+// read from standard input or a pipe, and a file that standard output
+// appends to. --merge now reads files twice instead of holding their rows
+// (batch/merge.h) and keeps aside what cannot be read twice; what it
+// refuses is said as when it held the rows.
+TEST(SweepCli, MergeGivesTheSweepWhateverTheOrderOfItsFiles) {
+  Scratch scratch;
+  const Process whole = batch(scratch, "--scenario " + kRing + " --seeds 1..12 --jobs 2");
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  const auto part = [&](const std::string& seeds) {
+    const std::string file = scratch.file(seeds + ".tsv");
+    const Process run =
+        batch(scratch, "--scenario " + kRing + " --seeds " + seeds + " --jobs 1 > " + file);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return file;
+  };
+  const std::string first = part("1..4");
+  const std::string middle = part("5..8");
+  const std::string last = part("9..12");
+  const std::string overlapping = part("3..8");
+  // The sweep's rows dealt in turn to two files, each with the scenario
+  // line and the header: no two rows of a file are consecutive seeds.
+  std::string head;
+  std::string odd;
+  std::string even;
+  std::istringstream lines(whole.out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("# scenario: ") || line.starts_with("seed\t")) head += line + "\n";
+    if (line.empty() || !std::isdigit(static_cast<unsigned char>(line[0]))) continue;
+    (std::stoi(line) % 2 == 1 ? odd : even) += line + "\n";
+  }
+  std::ofstream(scratch.file("odd.tsv")) << head << odd;
+  std::ofstream(scratch.file("even.tsv")) << head << even;
+  const std::string oddFile = scratch.file("odd.tsv");
+  const std::string evenFile = scratch.file("even.tsv");
+  const std::string merge = std::string(KORVEL_BATCH) + " --merge ";
+  for (const std::string& command : {
+           merge + last + " " + first + " " + middle,
+           merge + evenFile + " " + oddFile,
+           merge + middle + " - " + last + " < " + first,
+           "cat " + last + " | " + merge + first + " /dev/stdin " + middle,
+           "cat " + oddFile + " | " + merge + "- " + evenFile,
+       }) {
+    SCOPED_TRACE(command);
+    const Process merged = shell(scratch, command);
+    EXPECT_EQ(merged.status, 0);
+    EXPECT_EQ(merged.err, "");
+    EXPECT_EQ(withoutCommand(merged.out), withoutCommand(whole.out));
+  }
+  // Standard output appended to a file merged: what the file held is read.
+  std::filesystem::copy_file(first, scratch.file("appended.tsv"));
+  const Process appended =
+      batch(scratch, "--merge " + scratch.file("appended.tsv") + " " + last + " " + middle +
+                         " >> " + scratch.file("appended.tsv"));
+  EXPECT_EQ(appended.status, 0) << appended.err;
+  const std::string both = contents(scratch.file("appended.tsv"));
+  const std::string before = contents(first);
+  ASSERT_EQ(both.substr(0, before.size()), before);
+  EXPECT_EQ(withoutCommand(both.substr(before.size())), withoutCommand(whole.out));
+
+  const struct {
+    std::string arguments;
+    int status;
+    std::string message;  // the first line of standard error
+  } refused[] = {
+      {first + " " + overlapping + " " + last, 2, "korvel-batch: seed 3 has more than one row"},
+      {last + " " + oddFile + " " + first, 2,
+       "korvel-batch: seed 1 has more than one row"},
+      {middle + " " + oddFile + " " + evenFile, 2, "korvel-batch: seed 5 has more than one row"},
+      {last + " " + first, 2,
+       "korvel-batch: 4 of the seeds 1..12 have no row: 5, 6, 7, 8; --partial merges the others"},
+      {last + " " + first + " --partial", 0,
+       "korvel-batch: warning: 4 of the seeds 1..12 have no row: 5, 6, 7, 8"},
+      {middle + " " + last + " " + first + " --seeds 1..10", 2,
+       "korvel-batch: seed 12 lies outside the seeds 1..10"},
+      {middle + " " + last + " --seeds 0..12", 2,
+       "korvel-batch: 5 of the seeds 0..12 have no row: 0, 1, 2, 3, 4; --partial merges the "
+       "others"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.arguments);
+    const Process run = batch(scratch, "--merge " + c.arguments);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.message);
+    if (c.status != 0) {
+      EXPECT_EQ(run.out, "");
+    }
+  }
+  const Process partial = batch(scratch, "--merge --partial " + last + " " + first);
+  EXPECT_NE(partial.out.find("# summary of 8 days"), std::string::npos);
+  // Standard input's rows are kept in a temporary file, which can fail;
+  // files read twice need none.
+  const std::string noFolder = "TMPDIR=" + scratch.file("missing") + " ";
+  const Process unkept = shell(scratch, noFolder + merge + "- " + middle + " < " + first);
+  EXPECT_EQ(unkept.status, 1);
+  EXPECT_EQ(unkept.err, "korvel-batch: cannot keep the rows of <stdin> in a temporary file in " +
+                            scratch.file("missing") + ": No such file or directory\n");
+  EXPECT_EQ(unkept.out, "");
+  EXPECT_EQ(shell(scratch, noFolder + merge + first + " " + middle + " " + last).status, 0);
+  // A file merged with itself: every seed twice.
+  EXPECT_EQ(batch(scratch, "--merge " + middle + " " + middle).err,
+            "korvel-batch: seed 5 has more than one row\n");
+}
+
+// True once process `pid` has read `bytes` bytes and sleeps (in a read
+// that waits).
+bool waitsAfterReading(pid_t pid, std::uint64_t bytes) {
+  std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+  std::string key;
+  std::uint64_t value = 0;
+  std::uint64_t read = 0;
+  while (io >> key >> value) {
+    if (key == "rchar:") read = value;
+  }
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text;
+  std::getline(stat, text);
+  const std::size_t paren = text.rfind(')');
+  return read >= bytes && paren != std::string::npos && paren + 2 < text.size() &&
+         text[paren + 2] == 'S';
+}
+
+// A file that changes between the two readings of --merge is refused
+// rather than merged half old, half new. Rows held (under a MiB) are
+// dropped; rows that went out already end with the "# incomplete" line.
+// The moment between: standard input, read after the file and kept
+// waiting by the test.
+TEST(SweepCli, MergeRefusesAFileChangedWhileItWasMerged) {
+  for (const std::uint64_t before : {2, 30000}) {  // rows before the changed file's
+    SCOPED_TRACE(before);
+    Scratch scratch;
+    const auto rows = [](std::uint64_t from, std::uint64_t to) {
+      std::string text = rowsHeader(false);
+      SweepRow row{};
+      row.base.fill(1.0);
+      for (row.seed = from; row.seed <= to; ++row.seed) text += formatRow(row, false);
+      return text;
+    };
+    const std::string earlier = scratch.file("earlier.tsv");
+    const std::string changed = scratch.file("changed.tsv");
+    std::ofstream(earlier) << rows(1, before);
+    std::ofstream(changed) << rows(before + 1, before + 2);
+    const std::uint64_t bytes =
+        std::filesystem::file_size(earlier) + std::filesystem::file_size(changed);
+    int input[2];
+    ASSERT_EQ(pipe(input), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      dup2(input[0], STDIN_FILENO);
+      close(input[0]);
+      close(input[1]);
+      freopen(scratch.file("out").c_str(), "w", stdout);
+      freopen(scratch.file("err").c_str(), "w", stderr);
+      execl(KORVEL_BATCH, KORVEL_BATCH, "--merge", earlier.c_str(), changed.c_str(), "-",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(input[0]);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!waitsAfterReading(child, bytes) && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::ofstream(changed, std::ios::app) << "# a line more\n";
+    const std::string last = rows(before + 3, before + 4);
+    EXPECT_EQ(write(input[1], last.data(), last.size()), static_cast<ssize_t>(last.size()));
+    close(input[1]);
+    int raw = 0;
+    ASSERT_EQ(waitpid(child, &raw, 0), child);
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 2);
+    EXPECT_EQ(contents(scratch.file("err")),
+              "korvel-batch: " + changed + " changed while it was merged\n");
+    const std::string out = contents(scratch.file("out"));
+    if (before == 2) {
+      EXPECT_EQ(out, "");
+    } else {
+      EXPECT_EQ(rowsOf(out).size(), before);
+      EXPECT_NE(out.find("\n" + incompleteLine("an error", before, before + 4) + "# summary of " +
+                         std::to_string(before) + " days"),
+                std::string::npos);
+    }
+  }
+}
+
 // A day that needs much memory (a fleet of 10000, one vehicle with a task,
 // schedule control at 5000 stops) under an address-space limit. Within half of what the day takes,
 // the sweep says memory ran out, status 1; it used to abort (status 134, only the runtime's
@@ -796,13 +978,13 @@ TEST(SweepCli, KilledSweepKeepsItsFinishedRowsMarkedIncomplete) {
     ASSERT_TRUE(WIFEXITED(raw)) << "ended by a signal";
     EXPECT_EQ(WEXITSTATUS(raw), 128 + signal);
 
-    const std::string out = slurp(scratch.file("rows.tsv"));
+    const std::string out = contents(scratch.file("rows.tsv"));
     const std::vector<SweepRow> rows = rowsOf(out);
     const std::string name = signal == SIGINT ? "SIGINT" : "SIGTERM";
     const std::string days = std::to_string(rows.size()) + " of 1000000 days";
-    EXPECT_EQ(slurp(scratch.file("err.txt")), "korvel-batch: stopped by " + name + " after " +
-                                                  days +
-                                                  "; their rows follow, marked incomplete\n");
+    EXPECT_EQ(contents(scratch.file("err.txt")), "korvel-batch: stopped by " + name + " after " +
+                                                     days +
+                                                     "; their rows follow, marked incomplete\n");
     EXPECT_NE(out.find("\n# incomplete: stopped by " + name + " after " + days +
                        "; the other seeds have no row\nseed\t"),
               std::string::npos);

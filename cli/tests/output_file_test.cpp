@@ -15,16 +15,10 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/file_contents.h"
 #include "tests/temp_dir.h"
 
 namespace {
-
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 void writeFile(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;

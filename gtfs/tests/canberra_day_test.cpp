@@ -13,6 +13,7 @@
 
 #include "gtfs/csv_reader.h"
 #include "gtfs/feed_files.h"
+#include "gtfs/feed_tables.h"
 #include "gtfs/gtfs_time.h"
 #include "gtfs/route_scenario.h"
 #include "gtfs/route_timetable.h"
@@ -190,8 +191,8 @@ TEST(CanberraDayTest, EventsJoinBackToTheFeedsStopsAndTrips) {
   std::string error;
   ASSERT_TRUE(loadFeedFiles(kFeed, &feed, &error)) << error;
   std::map<std::pair<std::string, std::string>, int> departures;
-  ASSERT_TRUE(readCsvTable(
-      feed.texts.at("stop_times.txt"), "stop_times.txt",
+  ASSERT_TRUE(readFeedTable(
+      feed, "stop_times.txt",
       {{"trip_id", true}, {"stop_id", true}, {"departure_time", true}},
       [&](std::size_t, const std::vector<std::string>& v) {
         int seconds = 0;

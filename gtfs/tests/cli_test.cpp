@@ -1,7 +1,6 @@
 // korvel-gtfs as a user runs it: the real program in a shell, its exit
 // status, its messages and the files it leaves.
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "gtfs/route_list.h"
+#include "gtfs/tests/feed_on_disk.h"
 #include "gtfs/tests/tiny_feed.h"
 #include "scenario/scenario_reader.h"
 #include "tests/cli_run.h"
@@ -23,22 +23,6 @@ CliResult run(const TempDir& dir, std::string arguments) {
     arguments.replace(at, 8, "'" + kCanberra + "'");
   }
   return runCommand(dir, "'" KORVEL_GTFS_PATH "' " + arguments);
-}
-
-void writeFolder(const std::string& path, const FeedFiles& feed) {
-  std::filesystem::create_directory(path);
-  for (const auto& [name, text] : feed.texts) writeFile(path + "/" + name, text);
-}
-
-void writeZip(const std::string& path, const FeedFiles& feed) {
-  int code = 0;
-  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-  ASSERT_NE(archive, nullptr);
-  for (const auto& [name, text] : feed.texts) {
-    zip_source_t* source = zip_source_buffer(archive, text.data(), text.size(), 0);
-    ASSERT_GE(zip_file_add(archive, ("feed/" + name).c_str(), source, 0), 0);
-  }
-  ASSERT_EQ(zip_close(archive), 0);
 }
 
 // The feed's three routes that run on the Monday, named one by one (a

@@ -194,8 +194,14 @@ TEST(RouteTimetableTest, RealFeedQuirksChangeNothing) {
          return "\xEF\xBB\xBF" + replaceAll(quoteAll(reverseColumns(t)), "\n", "\r\n\r\n");
        })},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(scenarioText(extract(c.feed, "R", "2024-01-03")), kTinyScenario) << c.what;
+  // Read whole, and in pieces so small that every mark, CRLF and quoted
+  // line end is cut somewhere.
+  for (Case& c : cases) {
+    for (std::size_t piece : {kFeedPieceBytes, std::size_t{1}, std::size_t{2}, std::size_t{7}}) {
+      c.feed.pieceBytes = piece;
+      EXPECT_EQ(scenarioText(extract(c.feed, "R", "2024-01-03")), kTinyScenario)
+          << c.what << ", pieces of " << piece;
+    }
   }
 }
 
@@ -347,10 +353,14 @@ TEST(RouteTimetableTest, ErrorsInTheFeed) {
     } else {
       feed.texts[c.file] = c.text;
     }
-    RouteTimetable timetable;
-    std::string error;
-    EXPECT_FALSE(extractRoute(feed, "R", dayOf(c.date), &timetable, &error)) << c.message;
-    EXPECT_EQ(error, c.message);
+    // The same message, line included, when the files come in small pieces.
+    for (std::size_t piece : {kFeedPieceBytes, std::size_t{1}, std::size_t{5}}) {
+      feed.pieceBytes = piece;
+      RouteTimetable timetable;
+      std::string error;
+      EXPECT_FALSE(extractRoute(feed, "R", dayOf(c.date), &timetable, &error)) << c.message;
+      EXPECT_EQ(error, c.message) << "pieces of " << piece;
+    }
   }
   FeedFiles feed = tinyFeed();
   feed.texts.erase("calendar.txt");

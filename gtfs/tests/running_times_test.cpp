@@ -16,6 +16,7 @@
 
 #include "gtfs/csv_reader.h"
 #include "gtfs/feed_files.h"
+#include "gtfs/feed_tables.h"
 #include "gtfs/gtfs_time.h"
 #include "gtfs/route_scenario.h"
 #include "gtfs/route_timetable.h"
@@ -63,8 +64,8 @@ Scenario scenarioOf(const RouteTimetable& timetable) {
 std::map<std::string, double> feedEnds(const FeedFiles& files) {
   std::map<std::string, std::pair<int, double>> last;
   std::string error;
-  EXPECT_TRUE(readCsvTable(
-      files.texts.at("stop_times.txt"), "stop_times.txt",
+  EXPECT_TRUE(readFeedTable(
+      files, "stop_times.txt",
       {{"trip_id", true}, {"stop_sequence", true}, {"arrival_time", true}},
       [&](std::size_t, const std::vector<std::string>& v) {
         int seconds = 0;

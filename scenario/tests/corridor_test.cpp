@@ -11,22 +11,17 @@
 #include "scenario/scenario_reader.h"
 #include "scenario/scenario_writer.h"
 #include "tests/event_lines.h"
+#include "tests/file_contents.h"
 
 namespace {
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
 
 const std::string kCorridorFile = KORVEL_SOURCE_DIR "/scenarios/corridor.toml";
 
 std::string blocked(double time) {
   std::ostringstream out;
   out << time
-      << "\t5\t**vehicle\t1\t on line\t 0\t is blocked by vehicle\t0\t on line\t1\t both on arc\t2\t";
+      << "\t5\t**vehicle\t1\t on line\t 0\t is blocked by vehicle\t0\t on line\t1\t both on "
+         "arc\t2\t";
   return out.str();
 }
 
@@ -143,7 +138,7 @@ TEST(CorridorTest, AVehicleTurningAtATerminalBoardsTheNextLinesPeople) {
 // Bad line demand, appended to the corridor's file (its line 101 is the
 // last, 102 is blank): each message names the place.
 TEST(CorridorTest, BadLineDemandIsRefusedWithItsPlace) {
-  const std::string corridor = slurp(kCorridorFile);
+  const std::string corridor = contents(kCorridorFile);
   const std::string passengers = "[passengers]\n";
   const struct {
     std::string demand;
@@ -192,9 +187,10 @@ TEST(CorridorTest, LineDemandIsWrittenAndOverlaid) {
   EXPECT_EQ(writeScenario(again), written);
   EXPECT_EQ(tableOf(again), tableOf(corridor));
 
-  ASSERT_TRUE(readOverlay("[[demand]]\nstop = 3\nlines = [1, 0]\nrate = 0.5\n"
-                          "[[demand]]\nstop = 2\nlines = [1]\nrate = 2\n",
-                          "study.toml", corridor, error))
+  ASSERT_TRUE(
+      readOverlay("[[demand]]\nstop = 3\nlines = [1, 0]\nrate = 0.5\n"
+                  "[[demand]]\nstop = 2\nlines = [1]\nrate = 2\n",
+                  "study.toml", corridor, error))
       << error;
   const std::vector<LineDemand>& demand = corridor.passengers.lineDemand;
   ASSERT_EQ(demand.size(), 4u);

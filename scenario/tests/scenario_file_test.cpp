@@ -10,15 +10,9 @@
 #include "scenario/scenario_reader.h"
 #include "scenario/scenario_writer.h"
 #include "tests/event_lines.h"
+#include "tests/file_contents.h"
 
 namespace {
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
 
 // Two stops 1 km apart; a file's other parts follow.
 constexpr const char* kStops =
@@ -38,13 +32,13 @@ std::string read(const std::string& text, const ScenarioLimits& limits = {}) {
 }  // namespace
 
 TEST(ScenarioFileTest, BuiltInFileIsWhatTheWriterWritesAndRunsTheBuiltInDay) {
-  const std::string file = slurp(KORVEL_SOURCE_DIR "/scenarios/built-in.toml");
+  const std::string file = contents(KORVEL_SOURCE_DIR "/scenarios/built-in.toml");
   EXPECT_EQ(file, writeScenario(builtInScenario()));
   Scenario loaded;
   std::string error;
   ASSERT_TRUE(readScenarioFile(KORVEL_SOURCE_DIR "/scenarios/built-in.toml", loaded, error))
       << error;
-  EXPECT_EQ(tableOf(loaded), slurp(KORVEL_SOURCE_DIR "/tests/data/built_in_day.tsv"));
+  EXPECT_EQ(tableOf(loaded), contents(KORVEL_SOURCE_DIR "/tests/data/built_in_day.tsv"));
 }
 
 TEST(ScenarioFileTest, RingReadsBackAsWrittenAndLatLonProjects) {
@@ -131,8 +125,9 @@ TEST(ScenarioFileTest, RunningTimesByTimeOfDayGovernTheTasksAfterThem) {
   std::string text = kTimetabled;
   text.replace(text.find("rotation = [0, 1]\ndepartures = [30.0, 40.0]"), 43,
                "rotation = [0, 1, 0]\ndepartures = [30.0, 40.0, 50.0]");
-  text += "[[running_times]]\nline = 0\nfrom = 45\nrunning_minutes = [4.0]\n"
-          "dwell_minutes = [0.0, 1.05]\n";
+  text +=
+      "[[running_times]]\nline = 0\nfrom = 45\nrunning_minutes = [4.0]\n"
+      "dwell_minutes = [0.0, 1.05]\n";
   Scenario day;
   std::string error;
   ASSERT_TRUE(readScenario(text, "timed.toml", day, error)) << error;
@@ -154,8 +149,8 @@ TEST(ScenarioFileTest, RunningTimesByTimeOfDayGovernTheTasksAfterThem) {
   EXPECT_NE(tableOf(again).find("51.9\t0\tvehicle\t0\t line\t0\t stop\t1"), std::string::npos);
   // The example in scenarios/: the trip leaving at 435 in the peak entry.
   Scenario example;
-  ASSERT_TRUE(readScenarioFile(KORVEL_SOURCE_DIR "/scenarios/peak-running-times.toml", example,
-                               error))
+  ASSERT_TRUE(
+      readScenarioFile(KORVEL_SOURCE_DIR "/scenarios/peak-running-times.toml", example, error))
       << error;
   EXPECT_NE(tableOf(example).find("441.8\t0\tvehicle\t1\t line\t0\t stop\t2"), std::string::npos);
   // An overlay leaves the line's times to the scenario.
@@ -424,15 +419,17 @@ TEST(ScenarioFileTest, EveryBadFileGetsItsMessage) {
       // Running times by time of day (lines 17 on).
       {s + l + "\n[[running_times]]\nline = 1\nfrom = 0\nrunning_minutes = [2.0]\n",
        "bad.toml:18:8: line 1 does not exist (lines are numbered 0 to 0)"},
-      {s + l + "\n[[running_times]]\nline = 0\nfrom = 60\nrunning_minutes = [2.0]\n"
-               "[[running_times]]\nline = 0\nfrom = 60\nrunning_minutes = [3.0]\n",
+      {s + l +
+           "\n[[running_times]]\nline = 0\nfrom = 60\nrunning_minutes = [2.0]\n"
+           "[[running_times]]\nline = 0\nfrom = 60\nrunning_minutes = [3.0]\n",
        "bad.toml:23:8: the running times of line 0 from 60 do not come after those from 60"},
       {s + l + "\n[[running_times]]\nline = 0\nfrom = 0\nrunning_minutes = [2.0, 1.0]\n",
        "bad.toml:20:19: 'running_minutes' has 2 numbers, not 1 (one per arc of line 0)"},
       {s + l + "\n[[running_times]]\nline = 0\nfrom = 0\nrunning_minutes = [0.0]\n",
        "bad.toml:20:20: 'running_minutes' must be above 0 and at most 1440 minutes, not 0"},
-      {s + l + "\n[[running_times]]\nline = 0\nfrom = 0\nrunning_minutes = [1.0]\n"
-               "dwell_minutes = [0.5]\n",
+      {s + l +
+           "\n[[running_times]]\nline = 0\nfrom = 0\nrunning_minutes = [1.0]\n"
+           "dwell_minutes = [0.5]\n",
        "bad.toml:21:17: 'dwell_minutes' has 1 numbers, not 2 (one per stop of line 0)"},
       {s + l + "\n[[running_times]]\nline = 0\nfrom = 0\n",
        "bad.toml:17:1: a [[running_times]] entry has no 'running_minutes'"},
