@@ -16,8 +16,9 @@ void addSeedRow(std::vector<SeedRun>* runs, std::uint32_t source, std::uint64_t 
 }
 
 void sortRuns(std::vector<SeedRun>* runs) {
-  std::stable_sort(runs->begin(), runs->end(),
-                   [](const SeedRun& a, const SeedRun& b) { return a.first < b.first; });
+  // In place: runs that begin at one seed are refused whatever their order.
+  std::sort(runs->begin(), runs->end(),
+            [](const SeedRun& a, const SeedRun& b) { return a.first < b.first; });
 }
 
 bool firstDuplicate(const std::vector<SeedRun>& runs, std::uint64_t* found) {

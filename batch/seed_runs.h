@@ -26,7 +26,7 @@ inline std::uint64_t lastSeed(const SeedRun& run) { return run.first + run.count
 void addSeedRow(std::vector<SeedRun>* runs, std::uint32_t source, std::uint64_t seed,
                 std::uint64_t start, std::uint64_t end);
 
-// In seed order (runs that begin at one seed keep their order).
+// In order of their first seeds.
 void sortRuns(std::vector<SeedRun>* runs);
 
 // The least seed that has more than one row, in `found`; false if none.

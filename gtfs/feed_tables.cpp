@@ -144,6 +144,7 @@ bool readStopTimes(const FeedFiles& feed, const std::set<std::string>& tripIds,
       return times[a].sequence < times[b].sequence;
     });
     std::vector<FeedStopTime> sorted;
+    sorted.reserve(order.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
       if (i > 0 && times[order[i]].sequence == times[order[i - 1]].sequence) {
         return fail(error, kFile, times[order[i]].line,

@@ -285,6 +285,7 @@ bool readDay(const FeedFiles& feed, const std::set<std::string>& routeIds,
     if (found->second.size() < 2) continue;
     if (!checkTripSpans(trip.id, found->second, error)) return false;
     std::vector<std::string> pattern;
+    pattern.reserve(found->second.size());
     for (const FeedStopTime& time : found->second) pattern.push_back(time.stopId);
     if (trip.direction < 0) day->routesWithoutDirection.insert(trip.routeId);
     const auto repeated = frequencies.find(trip.id);
