@@ -431,11 +431,19 @@ static int runProgram(int argc, char** argv) {
   Simulation simulation(scenario);
   simulation.initialise(scenario);
   simulation.runToEnd();
-  // One write for the whole table: nobody watches a batch run line by line.
-  const std::string table = simulation.eventTable();
+  // Large writes: nobody watches a batch run line by line. Pieces of a MiB,
+  // not one string, which held a city's table (0.3 GB) beside the day's
+  // records (0.7 GB); --events reads the whole table again.
+  std::string table;
   errno = 0;
-  if (std::fwrite(table.data(), 1, table.size(), stdout) != table.size() ||
-      std::fflush(stdout) != 0) {
+  bool written;
+  if (options.eventsTo.empty()) {
+    written = simulation.writeEventTable(stdout);
+  } else {
+    table = simulation.eventTable();
+    written = std::fwrite(table.data(), 1, table.size(), stdout) == table.size();
+  }
+  if (!written || std::fflush(stdout) != 0) {
     std::fprintf(stderr, "korvel-batch: cannot write the event table: %s\n",
                  errno != 0 ? std::strerror(errno) : "write error");
     return 1;

@@ -1,5 +1,6 @@
 #include "batch/sweep.h"
 
+#include <malloc.h>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -246,6 +247,12 @@ bool runSweep(const SweepSetup& setup, const SweepProgress& progress, const Swee
   state.stopAfter = 1;
   work(state);
   outcome->dayBytes = peakResidentBytes() - std::min(peakBefore, peakResidentBytes());
+  // That day ran on this thread, whose heap keeps freed memory mapped for
+  // a next day (korvel-batch raises the trim threshold), but the days from
+  // here on run on threads with heaps of their own: handed back, or a
+  // sweep holds a day more than its jobs need (a 500-vehicle city on one
+  // job: 190 MB, not 114).
+  malloc_trim(0);
   const int fit = jobsThatFit(setup.jobs, outcome->dayBytes, freeMemory());
   const int threads = static_cast<int>(
       std::min<std::uint64_t>(static_cast<std::uint64_t>(std::min(setup.jobs, fit)), total));

@@ -22,6 +22,13 @@
                                 per route unless given) sent out evenly over
                                 a round trip from 05:00, running out and back
                                 until the day ends at 24:00; random dwells
+  make_scenario.py city R [V] --paired
+                                the same, but every row or column that holds
+                                a route holds two sharing 12 stops, as every
+                                one of the full city (200 routes) does: a
+                                smaller city of the same kind (the grid at
+                                least 38 a side). city 200 --paired is
+                                city 200.
 
 Run with Debian's /usr/bin/python3; prints the TOML on standard output.
 """
@@ -81,11 +88,17 @@ def ring(n):
     return out
 
 
-def city(routes, vehicles=None):
+def city(routes, vehicles=None, paired=False):
     import math
     length = 25  # stops per route
     # Stops grow with the routes: about 12.5 grid points a route.
     side = max(length, math.ceil(math.sqrt(12.5 * routes)))
+    # Rows (and columns) that take a first route before any takes a second.
+    rows = side
+    if paired:
+        # Two routes to a row from the start, the second 13 stops on.
+        side = max(side, length + 13)
+        rows = min(side, max(1, math.ceil(routes / 4)))
     vehicles = 25 * routes if vehicles is None else vehicles
     out = ["[day]\nend = 1440.0\nseed = 1\n\n[dwell]\nbase = 0.3\nspread = 0.3\n\n"
            f"[fleet]\nsize = {vehicles}\n"]
@@ -94,8 +107,8 @@ def city(routes, vehicles=None):
     for r in range(routes):
         # A row or column holds a route each way of the grid; past 2 * side
         # routes a second one on it, 13 stops further on: a shared stretch.
-        row = r // 2 % side
-        first = r // 2 // side * 13 % (side - length + 1)
+        row = r // 2 % rows
+        first = r // 2 // rows * 13 % (side - length + 1)
         along = [row * side + first + i if r % 2 == 0 else (first + i) * side + row
                  for i in range(length)]
         for direction, stops in ((0, along), (1, along[::-1])):
@@ -121,10 +134,15 @@ def city(routes, vehicles=None):
 def main():
     kinds = {"fleet": fleet, "ring": ring, "windows": windows, "city": city}
     args = sys.argv[2:]
-    if (len(sys.argv) < 3 or sys.argv[1] not in kinds or not all(a.isdigit() for a in args)
+    paired = sys.argv[1:2] == ["city"] and "--paired" in args
+    if paired:
+        args.remove("--paired")
+    if (len(sys.argv) < 3 or sys.argv[1] not in kinds or not args
+            or not all(a.isdigit() for a in args)
             or len(args) > (2 if sys.argv[1] == "city" else 1)):
         sys.exit(__doc__)
-    sys.stdout.write("\n".join(kinds[sys.argv[1]](*map(int, args))))
+    options = {"paired": True} if paired else {}
+    sys.stdout.write("\n".join(kinds[sys.argv[1]](*map(int, args), **options)))
 
 
 main()

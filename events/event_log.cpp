@@ -1,5 +1,7 @@
 // The Simulation's event log: appending records and printing the table.
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 #include "events/event_format.h"
 #include "model/simulation.h"
@@ -54,4 +56,18 @@ std::string Simulation::eventTable() const {
     table.append(line, writeEventLine(*record, line));
   }
   return table;
+}
+
+bool Simulation::writeEventTable(std::FILE* out, std::size_t pieceBytes) const {
+  std::string piece;
+  piece.reserve(pieceBytes + kEventLineSize);
+  char line[kEventLineSize];
+  for (const EventRecord* record = firstEvent; record != nullptr; record = record->next) {
+    piece.append(line, writeEventLine(*record, line));
+    if (piece.size() >= pieceBytes || record->next == nullptr) {
+      if (std::fwrite(piece.data(), 1, piece.size(), out) != piece.size()) return false;
+      piece.clear();
+    }
+  }
+  return true;
 }

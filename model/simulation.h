@@ -14,6 +14,7 @@
 // Not thread-safe; everything runs on one thread.
 #pragma once
 
+#include <cstdio>
 #include <deque>
 #include <iterator>
 #include <limits>
@@ -240,4 +241,9 @@ struct Simulation {
   // The same lines as one string, for a writer that sends the whole table
   // at once.
   std::string eventTable() const;
+  // The same lines written to `out` in pieces of at least `pieceBytes`
+  // (whole lines; the last piece shorter): a city's table (0.3 GB for 5000
+  // vehicles) need not be held beside its records. Returns false if a
+  // write failed; does not flush.
+  bool writeEventTable(std::FILE* out, std::size_t pieceBytes = std::size_t{1} << 20) const;
 };

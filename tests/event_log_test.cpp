@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <climits>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +21,20 @@ std::string dump(const Simulation& simulation) {
   std::ostringstream out;
   EXPECT_TRUE(simulation.dumpEvents(out));
   return out.str();
+}
+
+// What writeEventTable writes in pieces of `pieceBytes`.
+std::string writtenInPieces(const Simulation& simulation, std::size_t pieceBytes) {
+  std::FILE* file = std::tmpfile();
+  if (file == nullptr) return "no temporary file";
+  std::string text = "write failed";
+  if (simulation.writeEventTable(file, pieceBytes) && std::fflush(file) == 0) {
+    text.assign(static_cast<std::size_t>(std::ftell(file)), '\0');
+    std::rewind(file);
+    if (std::fread(text.data(), 1, text.size(), file) != text.size()) text = "read failed";
+  }
+  std::fclose(file);
+  return text;
 }
 
 // An activation of vehicle 0 on line 0 at stop 1, stamped `time`.
@@ -90,6 +105,11 @@ TEST(EventLogTest, TimesPrintAsADefaultStreamPrintsThemInBothWriters) {
   add(0.04);
   EXPECT_EQ(dump(simulation), expected.str());
   EXPECT_EQ(simulation.eventTable(), expected.str());
+  // In pieces: of a MiB (this table, about 0.8 MB, is one), of about 30
+  // lines, of one line each.
+  for (const std::size_t piece : {std::size_t{1} << 20, std::size_t{1000}, std::size_t{1}}) {
+    EXPECT_EQ(writtenInPieces(simulation, piece), expected.str()) << piece;
+  }
   for (const double time : times) {
     const std::string digits = streamed(time);
     double read = 0;
@@ -118,6 +138,7 @@ TEST(EventLogTest, TextNumbersPrintAsADefaultStreamPrintsThem) {
 TEST(EventLogTest, EmptyLogPrintsNothing) {
   Simulation simulation(0, 0, 0, 0);
   EXPECT_EQ(dump(simulation), "");
+  EXPECT_EQ(writtenInPieces(simulation, 1), "");
 }
 
 TEST(EventLogTest, WritersFillTheirFormats) {
@@ -229,10 +250,16 @@ TEST(EventLogTest, LinksRunBothWaysOverEveryRecord) {
   EXPECT_EQ(last, simulation.lastEvent);
 }
 
-TEST(EventLogTest, DumpReportsAFailedStream) {
+TEST(EventLogTest, WritersReportAFailedOutput) {
   Simulation simulation(0, 0, 0, 0);
   simulation.appendEvent(activation(0));
   std::ostringstream out;
   out.setstate(std::ios::badbit);
   EXPECT_FALSE(simulation.dumpEvents(out));
+  // Unbuffered, so that the piece's own write meets the full device.
+  std::FILE* full = std::fopen("/dev/full", "w");
+  ASSERT_NE(full, nullptr);
+  std::setvbuf(full, nullptr, _IONBF, 0);
+  EXPECT_FALSE(simulation.writeEventTable(full));
+  std::fclose(full);
 }

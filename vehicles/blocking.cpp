@@ -53,44 +53,57 @@ bool checkAgainstOthers(Vehicle& self, Simulation& simulation, double stepKm,
   // The pairs with this vehicle as follower, written and read in the
   // ascending order of the comparisons.
   BlockRelation::Walk pairs = simulation.followers.walk(self.index);
-  return forEachInIndexOrder(
-      listFor(occupancy.running, self.arc.index),
-      listFor(occupancy.standing, self.lastStopArc.index), [&](int o) {
-        const Vehicle& other = simulation.vehicles[o];
-        if (other.index == self.index || other.active <= 0) return false;
-        bool marked = false;
-        if (other.arc.index == self.arc.index) {
-          // Equal entry times never block.
-          const bool later = self.arcEntryTime > other.arcEntryTime;
-          pairs.set(other.index, later);
-          if (!later) return false;
-          // It overtakes on an arc of two lanes or more; and where vehicles
-          // pass at stops, one standing at the arc's end stop is no
-          // obstacle (the berths decide whether it gets in).
-          if constexpr (kMayPass) {
-            if (overtakes || (passesAtStops && other.progress >= 1)) return false;
-          }
-          if (!(self.arcDistance + stepKm > other.arcDistance + kFollowingTolerance)) {
-            return false;
-          }
-        } else {
-          if constexpr (kMayPass) {
-            if (passesAtStops) return false;  // it leaves first: they change order
-          }
-          // Held at a stop by the vehicle it followed into it, which still
-          // stands there, while this one is less than halfway along its next arc.
-          const bool heldAtStop = other.lastStopArc.index >= 0 &&
-                                  other.lastStopArc.index == self.lastStopArc.index &&
-                                  other.lastStop == self.lastStop && other.progress >= 1 &&
-                                  self.progress < 0.5 && pairs.followed(other.index);
-          if (!heldAtStop) return false;
-          marked = true;
-        }
-        storeBlocked(simulation, marked, self.index, self.line, other.index, other.line,
-                     self.arc.index);
-        ++simulation.bunchesDetected;
-        return true;
-      });
+  // The lists of a city's thousands of arcs lie all over memory, and most
+  // checks find nothing in them; two loads that cannot find anybody are
+  // left out (a city's day spent a fifth of its time waiting for them):
+  // - a vehicle listed under its arc alone is the one entry of its list;
+  // - every vehicle on its arc is in `running`, so one that only stands at
+  //   its last stop matters only for the hold there, which ends halfway.
+  const std::vector<int>* running = listFor(occupancy.running, self.arc.index);
+  if (running != nullptr && running->size() == 1 && self.index >= 0 &&
+      self.index < static_cast<int>(occupancy.runningKey.size()) &&
+      occupancy.runningKey[self.index] == self.arc.index) {
+    running = nullptr;
+  }
+  const std::vector<int>* standing =
+      self.progress < 0.5 ? listFor(occupancy.standing, self.lastStopArc.index) : nullptr;
+  return forEachInIndexOrder(running, standing, [&](int o) {
+    if (o == self.index) return false;
+    const Vehicle& other = simulation.vehicles[o];
+    if (other.active <= 0) return false;
+    bool marked = false;
+    if (other.arc.index == self.arc.index) {
+      // Equal entry times never block.
+      const bool later = self.arcEntryTime > other.arcEntryTime;
+      pairs.set(other.index, later);
+      if (!later) return false;
+      // It overtakes on an arc of two lanes or more; and where vehicles
+      // pass at stops, one standing at the arc's end stop is no
+      // obstacle (the berths decide whether it gets in).
+      if constexpr (kMayPass) {
+        if (overtakes || (passesAtStops && other.progress >= 1)) return false;
+      }
+      if (!(self.arcDistance + stepKm > other.arcDistance + kFollowingTolerance)) {
+        return false;
+      }
+    } else {
+      if constexpr (kMayPass) {
+        if (passesAtStops) return false;  // it leaves first: they change order
+      }
+      // Held at a stop by the vehicle it followed into it, which still
+      // stands there, while this one is less than halfway along its next arc.
+      const bool heldAtStop = other.lastStopArc.index >= 0 &&
+                              other.lastStopArc.index == self.lastStopArc.index &&
+                              other.lastStop == self.lastStop && other.progress >= 1 &&
+                              self.progress < 0.5 && pairs.followed(other.index);
+      if (!heldAtStop) return false;
+      marked = true;
+    }
+    storeBlocked(simulation, marked, self.index, self.line, other.index, other.line,
+                 self.arc.index);
+    ++simulation.bunchesDetected;
+    return true;
+  });
 }
 
 }  // namespace
