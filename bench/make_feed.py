@@ -31,6 +31,13 @@ def hms(seconds):
     return f"{seconds // 3600:02d}:{seconds // 60 % 60:02d}:{seconds % 60:02d}"
 
 
+def write_feed(folder, files):
+    os.makedirs(folder, exist_ok=True)
+    for name, text in files.items():
+        with open(os.path.join(folder, name), "w") as out:
+            out.write(text)
+
+
 def unchainable(n, folder):
     files = {
         "agency.txt": "agency_id,agency_name,agency_url,agency_timezone\n"
@@ -51,10 +58,7 @@ def unchainable(n, folder):
         times.append(f"t{t},2,B,{hms(start + 1200)},{hms(start + 1200)}\n")
     files["trips.txt"] = "".join(trips)
     files["stop_times.txt"] = "".join(times)
-    os.makedirs(folder, exist_ok=True)
-    for name, text in files.items():
-        with open(os.path.join(folder, name), "w") as out:
-            out.write(text)
+    write_feed(folder, files)
 
 
 def city(routes, folder):
@@ -110,10 +114,7 @@ def city(routes, folder):
     files["trips.txt"] = "".join(trip_rows)
     files["stop_times.txt"] = "".join(time_rows)
     files["shapes.txt"] = "".join(shape_rows)
-    os.makedirs(folder, exist_ok=True)
-    for name, text in files.items():
-        with open(os.path.join(folder, name), "w") as out:
-            out.write(text)
+    write_feed(folder, files)
 
 
 def main():
