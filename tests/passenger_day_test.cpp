@@ -110,6 +110,51 @@ TEST(PassengerDayTest, SingleDelayGrowsAsTheClosedFormSays) {
   }
 }
 
+// Out over stops 0, 1, 2 and back, 1 km apart at 30 km/h, a layover at
+// stop 2 until 30.0; nobody comes, so every dwell is the 0.27 minutes of
+// the doors less what the dwell before overshot. Counted by hand in steps
+// of 0.1: stop 1 stands 0.27 (three steps, 0.03 over), stop 2 0.24 (three,
+// 0.06 over), and after the layover stop 1 0.21 (three). Steps standing on
+// for the next task are no dwell: had they carried a whole step, stop 1
+// would stand 0.17 (two steps) on the way back.
+TEST(PassengerDayTest, StandingOnForTheNextTaskCarriesNothing) {
+  Scenario scenario;
+  for (int s = 0; s < 3; ++s) {
+    ScenarioStop stop;
+    stop.x = s;
+    scenario.stops.push_back(stop);
+  }
+  ScenarioLine out, back;
+  out.stops = {0, 1, 2};
+  back.stops = {2, 1, 0};
+  scenario.lines = {out, back};
+  scenario.vehicles.push_back(ScenarioVehicle{30.0, {0, 1}, {1.0, 30.0}, {}, {}});
+  scenario.dispatch.push_back({0.95, 1.05, 0});
+  scenario.passengers.enabled = true;
+  scenario.passengers.mode = ArrivalMode::Deterministic;
+  scenario.passengers.deadMinutes = 0.27;
+  scenario.passengers.stops.assign(3, StopDemand{});
+  Simulation simulation(scenario);
+  run(simulation, scenario);
+
+  // (line, stop) of each stand in order, and its length.
+  std::vector<std::pair<int, int>> stands;
+  std::vector<double> minutes;
+  double arrived = 0;
+  for (const StopRecord& r : stopRecords(simulation)) {
+    if (r.kind == ArrivedAtStop) arrived = r.time;
+    if (r.kind == LeftStop && r.time > 1.5) {
+      stands.emplace_back(r.line, r.stop);
+      minutes.push_back(r.time - arrived);
+    }
+  }
+  // A vehicle leaving a line's last stop is logged as leaving the next
+  // line's first stop.
+  ASSERT_EQ(stands, (std::vector<std::pair<int, int>>{{0, 1}, {1, 2}, {1, 1}}));
+  EXPECT_NEAR(minutes[0], 0.3, 1e-9);
+  EXPECT_NEAR(minutes[2], 0.3, 1e-9);
+}
+
 // Deterministic arrivals make the queue exactly rate x time: the vehicle
 // takes its capacity and leaves the rest, whom the next vehicle takes
 // along with those who came since.

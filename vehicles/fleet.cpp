@@ -32,6 +32,7 @@ void Vehicle::activate(Simulation& simulation) {
   activationTime = simulation.time;
   load = 0;  // whoever was on board left with the vehicle
   dwellCarry = 0;
+  standsOn = false;
   tasks->current = first;
   enterArcTimes(simulation);
   if (simulation.noise.enabled()) enterArcNoise(simulation);

@@ -60,8 +60,11 @@ bool Vehicle::countDownDwell(Simulation& simulation) {
   }
   // With passengers, what this step overshot the dwell by comes off the
   // next dwell; the countdown of a hold, or of the wait to decide one, is
-  // not a dwell's.
-  if (simulation.passengers.enabled() && hold == HoldState::Dwelling) dwellCarry = -left;
+  // not a dwell's, nor is a step standing on for the next task (which would
+  // carry a whole step).
+  if (simulation.passengers.enabled() && hold == HoldState::Dwelling && !standsOn) {
+    dwellCarry = -left;
+  }
   return false;
 }
 
@@ -151,9 +154,11 @@ bool Vehicle::depart(Simulation& simulation) {
     if (departureAhead(nextTask, simulation)) {
       // Its timetable lets it leave later: it stands on at the terminal.
       dwelling = 1;
+      standsOn = true;
       return false;
     }
     tasks->current = nextTask;
+    standsOn = false;
     arc = simulation.lines[nextTask->line].arcs[0];
     line = nextTask->line;
     arcDistance = 0;

@@ -46,6 +46,9 @@ struct Vehicle {
   double load = 0.0;
   StopService service;
   double dwellCarry = 0.0;
+  // True while it stands on at the end of a line until its next task's
+  // departure: those steps are no dwell's, and carry nothing.
+  bool standsOn = false;
   // With boarding until departure: whether people who come still board
   // within the dwell (lengthening it), and the clock at which the dwell
   // ended while those who come during a hold are still to board (NaN when
