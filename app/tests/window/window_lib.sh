@@ -33,30 +33,24 @@ fail() {
   exit 1
 }
 
-# Starts Xvfb on a free display. The server picks the number itself and
-# writes it to a descriptor once it listens: it takes a display's lock
-# atomically, so tests started side by side (ctest -j, two checkouts) never
-# share one, as they could when a script chose the number by looking for
-# lock files and another server took it meanwhile.
+# Starts Xvfb on the first free display number from 100 on.
 start_display() {
-  local i n=""
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
-    3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for i in $(seq 200); do
-    n=$(head -n 1 "$work/display" 2>/dev/null) || true
-    [[ "$n" =~ ^[0-9]+$ ]] && break
-    n=""
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.05
+  local n i
+  for n in $(seq 100 199); do
+    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    export DISPLAY=":$n"
+    for i in $(seq 100); do
+      if xdpyinfo >/dev/null 2>&1; then return 0; fi
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      sleep 0.05
+    done
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
   done
-  [[ -n "$n" ]] || fail "no X display could be started: $(tail -n 3 "$work/xvfb.log")"
-  export DISPLAY=":$n"
-  for i in $(seq 100); do
-    if xdpyinfo >/dev/null 2>&1; then return 0; fi
-    sleep 0.05
-  done
-  fail "the X display :$n does not answer"
+  fail "no X display could be started"
 }
 
 # Starts korvel (standard output to $work/out unless KORVEL_STDOUT names
