@@ -19,13 +19,17 @@ void relist(std::vector<std::vector<int>>& lists, int from, int to, int vehicle)
   }
 }
 
+const auto kLaterLeader = [](const auto& a, const auto& b) { return a.first > b.first; };
+
 }  // namespace
 
 ArcOccupancy::ArcOccupancy(int arcCount, int vehicleCount)
     : running(std::max(arcCount, 0)),
       standing(std::max(arcCount, 0)),
       runningKey(std::max(vehicleCount, 0), -1),
-      standingKey(std::max(vehicleCount, 0), -1) {}
+      standingKey(std::max(vehicleCount, 0), -1),
+      crowded(std::max(arcCount, 0)),
+      listing(std::max(vehicleCount, 0)) {}
 
 void ArcOccupancy::update(const Vehicle& vehicle) {
   const int v = vehicle.index;
@@ -36,13 +40,110 @@ void ArcOccupancy::update(const Vehicle& vehicle) {
   const int onArc = inService ? listable(vehicle.arc.index) : -1;
   const int standsAt =
       inService && vehicle.progress >= 1 ? listable(vehicle.lastStopArc.index) : -1;
-  // Most steps change neither: a vehicle keeps its arc for many steps.
-  if (onArc != runningKey[v]) {
+  Listing& listed = listing[v];
+  listed.distance = vehicle.arcDistance;
+  // Most steps change neither: a vehicle keeps its arc for many steps. A new
+  // entry time on the same arc is a new run over it.
+  if (onArc != runningKey[v] || (onArc >= 0 && !(vehicle.arcEntryTime == listed.entry))) {
+    if (runningKey[v] >= 0) leave(v, runningKey[v]);
     relist(running, runningKey[v], onArc, v);
     runningKey[v] = onArc;
+    listed.entry = vehicle.arcEntryTime;
+    if (onArc >= 0) join(v, onArc);
+  } else if (onArc >= 0 && crowded[onArc] != nullptr) {
+    crowded[onArc]->setDistance(listed.slot, listed.distance);
   }
   if (standsAt != standingKey[v]) {
     relist(standing, standingKey[v], standsAt, v);
     standingKey[v] = standsAt;
   }
+}
+
+void ArcOccupancy::moved(const Vehicle& vehicle) {
+  const int v = vehicle.index;
+  if (v < 0 || v >= static_cast<int>(runningKey.size())) return;
+  Listing& listed = listing[v];
+  listed.distance = vehicle.arcDistance;
+  const int arc = runningKey[v];
+  if (arc >= 0 && crowded[arc] != nullptr) crowded[arc]->setDistance(listed.slot, listed.distance);
+}
+
+const CrowdedArc* ArcOccupancy::crowdedArcOf(const Vehicle& vehicle) const {
+  const int v = vehicle.index;
+  if (v < 0 || v >= static_cast<int>(runningKey.size())) return nullptr;
+  const int arc = runningKey[v];
+  if (arc < 0 || arc != vehicle.arc.index || crowded[arc] == nullptr) return nullptr;
+  // A vehicle set by hand since its last update() is checked the long way.
+  const Listing& listed = listing[v];
+  if (!(listed.entry == vehicle.arcEntryTime) || !(listed.distance == vehicle.arcDistance)) {
+    return nullptr;
+  }
+  return crowded[arc].get();
+}
+
+// `v`, just listed under `arc`, joins it.
+void ArcOccupancy::join(int v, int arc) {
+  Listing& listed = listing[v];
+  listed.joined = ++listings;
+  listed.writtenTo = -1;
+  listed.lateJoiners.clear();
+  if (crowded[arc] == nullptr) {
+    if (static_cast<int>(running[arc].size()) >= crowdedFrom) crowd(arc);
+    return;
+  }
+  CrowdedArc& trees = *crowded[arc];
+  if (trees.add(v, listed.entry, listed.distance)) {
+    for (int s = 0; s < trees.used; ++s) listing[trees.vehicle[s]].slot = s;
+  } else {
+    listed.slot = trees.used - 1;
+  }
+  // Each follower on the arc owes it a write; above its written mark the
+  // list says so already.
+  for (int follower : running[arc]) {
+    Listing& other = listing[follower];
+    if (follower == v || v > other.writtenTo) continue;
+    other.lateJoiners.emplace_back(v, listed.joined);
+    std::push_heap(other.lateJoiners.begin(), other.lateJoiners.end(), kLaterLeader);
+  }
+}
+
+// `v`, still listed under `arc`, leaves it.
+void ArcOccupancy::leave(int v, int arc) {
+  Listing& listed = listing[v];
+  listed.joined = 0;
+  listed.lateJoiners = {};
+  if (crowded[arc] == nullptr) return;
+  CrowdedArc& trees = *crowded[arc];
+  trees.remove(listed.slot);
+  listed.slot = -1;
+  // (The list still holds `v`.)
+  if (trees.live < crowdedFrom / 2) uncrowd(arc);
+}
+
+// The arc has become crowded: nothing is written yet for its vehicles.
+void ArcOccupancy::crowd(int arc) {
+  // In entry order, so that each goes at the end.
+  std::vector<int> members = running[arc];
+  std::stable_sort(members.begin(), members.end(),
+                   [this](int a, int b) { return listing[a].entry < listing[b].entry; });
+  auto trees = std::make_unique<CrowdedArc>();
+  for (int v : members) trees->add(v, listing[v].entry, listing[v].distance);
+  for (int s = 0; s < trees->used; ++s) {
+    Listing& listed = listing[trees->vehicle[s]];
+    listed.slot = s;
+    listed.writtenTo = -1;
+    listed.lateJoiners.clear();
+  }
+  crowded[arc] = std::move(trees);
+}
+
+// Back to passes over the list, which write every pair they pass.
+void ArcOccupancy::uncrowd(int arc) {
+  for (int v : running[arc]) {
+    Listing& listed = listing[v];
+    listed.slot = -1;
+    listed.writtenTo = -1;
+    listed.lateJoiners = {};
+  }
+  crowded[arc].reset();
 }

@@ -10,15 +10,32 @@
 // it never misses one that does. Lists are in ascending vehicle index, the
 // order the check compares in.
 //
-// Whoever changes a vehicle's `active`, `arc`, `lastStopArc` or `progress`
-// calls update() for it before another vehicle's check runs; the vehicle
-// step does so at its end when it changed one of them, activation and
+// Whoever changes a vehicle's `active`, `arc`, `arcEntryTime`,
+// `lastStopArc` or `progress` calls update() for it before another
+// vehicle's check runs, and moved() (or update()) when it changed only its
+// `arcDistance`; the vehicle step does so at its end, activation and
 // set-up likewise.
+//
+// Crowded arcs: an arc with `crowdedFrom` vehicles running on it or more
+// keeps them in a CrowdedArc as well (until fewer than half as many are
+// left), and for each of them what the blocking check has still to write
+// of the pairs with it as follower (takeUnwritten()). A check on such an
+// arc then costs about the logarithm of its vehicles and the pairs that
+// change, not a pass over every vehicle on it.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "vehicles/crowded_arc.h"
+
 struct Vehicle;
+
+// Sixty-four vehicles on one arc: below that a pass over the list is
+// quicker than the tree.
+inline constexpr int kCrowdedArcFrom = 64;
 
 struct ArcOccupancy {
   std::vector<std::vector<int>> running;   // by arc index: vehicle indices
@@ -26,9 +43,66 @@ struct ArcOccupancy {
   std::vector<int> runningKey;             // by vehicle: arc it is listed under, -1 none
   std::vector<int> standingKey;            // by vehicle: arc it is listed under, -1 none
 
+  // Crowded arcs, and their vehicles' part in them.
+  int crowdedFrom = kCrowdedArcFrom;
+  std::vector<std::unique_ptr<CrowdedArc>> crowded;  // by arc; null while not crowded
+  struct Listing {
+    double entry = 0;          // arcEntryTime when listed under runningKey
+    double distance = 0;       // arcDistance at the last update() or moved()
+    int slot = -1;             // in its arc's CrowdedArc
+    std::uint64_t joined = 0;  // when listed there, in listings; 0 while not listed
+    // As follower on a crowded arc: the pair with every vehicle on the arc
+    // above `writtenTo` is still unwritten; of those at or below it, the
+    // ones in `lateJoiners` (a heap, least leader first) are too.
+    int writtenTo = -1;
+    std::vector<std::pair<int, std::uint64_t>> lateJoiners;  // (leader, its `joined`)
+  };
+  std::vector<Listing> listing;  // by vehicle
+  std::uint64_t listings = 0;
+
   ArcOccupancy(int arcCount, int vehicleCount);
 
   // Moves `vehicle` to the lists its fields call for. Arc indices outside
   // the network list it nowhere.
   void update(const Vehicle& vehicle);
+  // Takes note of `vehicle`'s new arcDistance.
+  void moved(const Vehicle& vehicle);
+
+  // The CrowdedArc `vehicle` runs on, when its arc is crowded and its
+  // listing is up to date; null otherwise.
+  const CrowdedArc* crowdedArcOf(const Vehicle& vehicle) const;
+  // For `follower` on a crowded arc (crowdedArcOf() not null): calls
+  // write(leader), in ascending leaders, for each vehicle on its arc with
+  // an index up to `upTo` whose pair with it is unwritten since both have
+  // been on the arc, and counts those as written.
+  template <typename Write>
+  void takeUnwritten(int follower, int upTo, Write write);
+
+ private:
+  void join(int v, int arc);
+  void leave(int v, int arc);
+  void crowd(int arc);
+  void uncrowd(int arc);
 };
+
+template <typename Write>
+void ArcOccupancy::takeUnwritten(int follower, int upTo, Write write) {
+  Listing& self = listing[follower];
+  // Those who joined below the written mark, least first; one that has left
+  // the arc (or left and come back) since is no longer owed a write.
+  std::vector<std::pair<int, std::uint64_t>>& late = self.lateJoiners;
+  const auto later = [](const auto& a, const auto& b) { return a.first > b.first; };
+  while (!late.empty() && late.front().first <= upTo) {
+    const auto [leader, joined] = late.front();
+    std::pop_heap(late.begin(), late.end(), later);
+    late.pop_back();
+    if (listing[leader].joined == joined) write(leader);
+  }
+  if (upTo <= self.writtenTo) return;
+  const std::vector<int>& others = running[runningKey[follower]];
+  auto at = std::upper_bound(others.begin(), others.end(), self.writtenTo);
+  for (; at != others.end() && *at <= upTo; ++at) {
+    if (*at != follower) write(*at);
+  }
+  self.writtenTo = upTo;
+}

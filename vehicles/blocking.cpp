@@ -1,4 +1,5 @@
 // Blocking detection: a vehicle may not overtake another one.
+#include <limits>
 #include <vector>
 
 #include "events/event_store.h"
@@ -106,11 +107,76 @@ bool checkAgainstOthers(Vehicle& self, Simulation& simulation, double stepKm,
   });
 }
 
+// The same check on a crowded arc (vehicles/arc_occupancy.h), with the same
+// outcome and the same pairs: the blocker is the lowest index among those
+// on the arc that entered before this vehicle and are within its reach (a
+// few, found in the arc's tree) and those standing at its last stop that
+// hold it there; the pairs it would have written on the way to the blocker
+// are those not written yet since both have been on the arc.
+template <bool kMayPass>
+bool checkOnCrowdedArc(Vehicle& self, Simulation& simulation, double stepKm,
+                       [[maybe_unused]] bool overtakes, [[maybe_unused]] bool passesAtStops,
+                       const CrowdedArc& crowded) {
+  constexpr int kNobody = std::numeric_limits<int>::max();
+  const std::vector<Vehicle>& vehicles = simulation.vehicles;
+  int blocker = kNobody;
+  bool marked = false;
+  bool mayBeHeldOnArc = true;
+  if constexpr (kMayPass) mayBeHeldOnArc = !overtakes;
+  if (mayBeHeldOnArc) {
+    crowded.visitReaching(
+        crowded.enteredBefore(self.arcEntryTime),
+        [&](double distance) { return self.arcDistance + stepKm > distance + kFollowingTolerance; },
+        [&](int o) {
+          if (o >= blocker) return;
+          const Vehicle& other = vehicles[o];
+          if (!(self.arcEntryTime > other.arcEntryTime)) return;
+          if constexpr (kMayPass) {
+            if (passesAtStops && other.progress >= 1) return;
+          }
+          blocker = o;
+        });
+  }
+  bool mayBeHeldAtStop = self.progress < 0.5;
+  if constexpr (kMayPass) mayBeHeldAtStop = mayBeHeldAtStop && !passesAtStops;
+  const std::vector<int>* standing =
+      mayBeHeldAtStop ? listFor(simulation.occupancy.standing, self.lastStopArc.index) : nullptr;
+  if (standing != nullptr) {
+    for (int o : *standing) {
+      if (o >= blocker) break;
+      const Vehicle& other = vehicles[o];
+      if (o == self.index || other.active <= 0 || other.arc.index == self.arc.index) continue;
+      if (other.lastStopArc.index >= 0 && other.lastStopArc.index == self.lastStopArc.index &&
+          other.lastStop == self.lastStop && other.progress >= 1 &&
+          simulation.followers.followed(o, self.index)) {
+        blocker = o;
+        marked = true;
+        break;
+      }
+    }
+  }
+  BlockRelation::Walk pairs = simulation.followers.walk(self.index);
+  simulation.occupancy.takeUnwritten(self.index, blocker, [&](int leader) {
+    pairs.set(leader, self.arcEntryTime > vehicles[leader].arcEntryTime);
+  });
+  if (blocker == kNobody) return false;
+  const Vehicle& other = vehicles[blocker];
+  storeBlocked(simulation, marked, self.index, self.line, other.index, other.line, self.arc.index);
+  ++simulation.bunchesDetected;
+  return true;
+}
+
 }  // namespace
 
 bool Vehicle::checkBlocking(Simulation& simulation, double stepKm) {
   const bool overtakes = simulation.passing.overtakesOn(arc.index);
   const bool passesAtStops = simulation.passing.atStops;
+  if (const CrowdedArc* crowded = simulation.occupancy.crowdedArcOf(*this)) {
+    if (overtakes || passesAtStops) {
+      return checkOnCrowdedArc<true>(*this, simulation, stepKm, overtakes, passesAtStops, *crowded);
+    }
+    return checkOnCrowdedArc<false>(*this, simulation, stepKm, false, false, *crowded);
+  }
   if (overtakes || passesAtStops) {
     return checkAgainstOthers<true>(*this, simulation, stepKm, overtakes, passesAtStops);
   }

@@ -15,13 +15,16 @@ void Vehicle::step(Simulation& simulation) {
   if (!(simulation.time > 0) || active <= 0) return;
   // What the occupancy lists are made of. Most steps change none of it (a
   // vehicle keeps its arc for many steps, and stands for many), and then
-  // the lists, up to date since its last step or activation, need no look.
+  // the lists, up to date since its last step or activation, need only its
+  // new distance.
   const int arcBefore = arc.index;
+  const double entryBefore = arcEntryTime;
   const int lastStopArcBefore = lastStopArc.index;
   const bool standingBefore = progress >= 1;
   stepInService(simulation);
-  if (active > 0 && arc.index == arcBefore && lastStopArc.index == lastStopArcBefore &&
-      (progress >= 1) == standingBefore) {
+  if (active > 0 && arc.index == arcBefore && arcEntryTime == entryBefore &&
+      lastStopArc.index == lastStopArcBefore && (progress >= 1) == standingBefore) {
+    simulation.occupancy.moved(*this);
     return;
   }
   // Later vehicles of the frame check against where this one is now.
