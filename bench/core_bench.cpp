@@ -1,6 +1,7 @@
 // Benchmarks of the simulation core. Not run as tests; see bench/README.md.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <sstream>
 
 #include "model/built_in_network.h"
@@ -119,30 +120,57 @@ void BM_DispatchWindows(benchmark::State& state) {
 }
 BENCHMARK(BM_DispatchWindows)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// One frame with state.range(0) vehicles in service queued on one long arc,
-// each entering it a step after the one ahead and none close enough to be
-// held. Each vehicle's check visits every vehicle on the arc below its own
-// index (they all entered earlier, none blocks): a frame grows with the
-// square of the vehicles on the arc.
-void BM_CrowdedArc(benchmark::State& state) {
-  const int vehicles = static_cast<int>(state.range(0));
-  StraightLine net(2, vehicles);
-  Simulation& simulation = net.simulation;
+// `vehicles` vehicles in service queued on one arc, each entering it a step
+// after the one ahead and standing a step and a half behind it, so that
+// none is close enough to be held. (The check reads distances on the arc,
+// not its length: they may stand further along than the arc is long.)
+// Each vehicle entered after every one below its index, so a check that
+// passes those grows with the vehicles on the arc, and a frame with their
+// square.
+void queueOnOneArc(StraightLine& net, int vehicles) {
+  const double gapKm = 1.5 * stepLengthKm(kFleetSpeed);
   for (int v = 0; v < vehicles; ++v) {
-    simulation.addTask(v, 0);
+    net.simulation.addTask(v, 0);
     net.activateAt(v, 0.0);
     Vehicle& vehicle = net.vehicle(v);
     vehicle.arcEntryTime = v * kClockStep;
-    vehicle.arcDistance = 1.0 - v * 0.5 / vehicles;  // far apart, in index order
+    vehicle.arcDistance = (vehicles - v) * gapKm;
   }
   net.listAgain();
-  simulation.time = 1000;
+  net.simulation.time = 1000;
+}
+
+// A frame of the queue after its first.
+void BM_CrowdedArc(benchmark::State& state) {
+  const int vehicles = static_cast<int>(state.range(0));
+  StraightLine net(2, vehicles);
+  queueOnOneArc(net, vehicles);
+  Simulation& simulation = net.simulation;
+  simulation.runFrame();
   for (auto _ : state) {
     simulation.time += kClockStep;
     benchmark::DoNotOptimize(simulation.runFrame());
   }
 }
 BENCHMARK(BM_CrowdedArc)->Arg(300)->Arg(3000)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// The queue's first frame, which puts half the square of its vehicles in
+// the relation of who followed whom: every vehicle followed every one that
+// entered before it.
+void BM_CrowdedArcFirstFrame(benchmark::State& state) {
+  const int vehicles = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto net = std::make_unique<StraightLine>(2, vehicles);
+    queueOnOneArc(*net, vehicles);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(net->simulation.runFrame());
+    state.PauseTiming();
+    net.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_CrowdedArcFirstFrame)->Arg(300)->Arg(3000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
