@@ -20,21 +20,24 @@
 // keeps them in a CrowdedArc as well (until fewer than half as many are
 // left), and for each of them what the blocking check has still to write
 // of the pairs with it as follower (takeUnwritten()). A check on such an
-// arc then costs about the logarithm of its vehicles and the pairs that
-// change, not a pass over every vehicle on it.
+// arc then costs the logarithm of its vehicles for each vehicle less than a
+// step ahead, and the pairs it writes, not a pass over every vehicle on it.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "vehicles/crowded_arc.h"
 
 struct Vehicle;
 
-// Sixty-four vehicles on one arc: below that a pass over the list is
-// quicker than the tree.
+// Vehicles on one arc from which it is crowded. A pass over a short list is
+// as quick as the tree and keeps none of its books; 64 is a round number,
+// not a measured crossover (a test sets `crowdedFrom` to 1 to check every
+// arc's way through the tree).
 inline constexpr int kCrowdedArcFrom = 64;
 
 struct ArcOccupancy {
