@@ -170,7 +170,11 @@ void BM_CrowdedArcFirstFrame(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_CrowdedArcFirstFrame)->Arg(300)->Arg(3000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrowdedArcFirstFrame)
+    ->Arg(300)
+    ->Arg(3000)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
