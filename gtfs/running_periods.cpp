@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <queue>
 
 #include "model/clock.h"
@@ -60,9 +61,8 @@ struct PeriodSoFar {
       if (s > 0) runs[s].add(trip.arrivals[s] - trip.departures[s - 1]);
     }
     const double own = (trip.arrivals.back() - trip.departures.front()) / 60.0;
-    shortest = count == 0 ? own : std::min(shortest, own);
-    longest = count == 0 ? own : std::max(longest, own);
-    ++count;
+    shortest = std::min(shortest, own);
+    longest = std::max(longest, own);
   }
 
   // The profile fitted to the clock; `span` gets its minutes from the
@@ -96,10 +96,11 @@ struct PeriodSoFar {
   }
 
   double from;
-  std::vector<RunningMedian> dwells;     // per stop
-  std::vector<RunningMedian> runs;       // per stop, from the one before; none at the first
-  double shortest = 0.0, longest = 0.0;  // minutes from first departure to last arrival
-  std::size_t count = 0;
+  std::vector<RunningMedian> dwells;  // per stop
+  std::vector<RunningMedian> runs;    // per stop, from the one before; none at the first
+  // Minutes from first departure to last arrival, of the trips added.
+  double shortest = std::numeric_limits<double>::infinity();
+  double longest = -std::numeric_limits<double>::infinity();
 };
 
 }  // namespace

@@ -19,8 +19,6 @@ void relist(std::vector<std::vector<int>>& lists, int from, int to, int vehicle)
   }
 }
 
-const auto kLaterLeader = [](const auto& a, const auto& b) { return a.first > b.first; };
-
 }  // namespace
 
 ArcOccupancy::ArcOccupancy(int arcCount, int vehicleCount)
@@ -50,8 +48,8 @@ void ArcOccupancy::update(const Vehicle& vehicle) {
     runningKey[v] = onArc;
     listed.entry = vehicle.arcEntryTime;
     if (onArc >= 0) join(v, onArc);
-  } else if (onArc >= 0 && crowded[onArc] != nullptr) {
-    crowded[onArc]->setDistance(listed.slot, listed.distance);
+  } else {
+    placeInTree(v);
   }
   if (standsAt != standingKey[v]) {
     relist(standing, standingKey[v], standsAt, v);
@@ -62,10 +60,15 @@ void ArcOccupancy::update(const Vehicle& vehicle) {
 void ArcOccupancy::moved(const Vehicle& vehicle) {
   const int v = vehicle.index;
   if (v < 0 || v >= static_cast<int>(runningKey.size())) return;
-  Listing& listed = listing[v];
-  listed.distance = vehicle.arcDistance;
+  listing[v].distance = vehicle.arcDistance;
+  placeInTree(v);
+}
+
+// Gives `v`'s noted distance to its arc's tree, if the arc is crowded.
+void ArcOccupancy::placeInTree(int v) {
   const int arc = runningKey[v];
-  if (arc >= 0 && crowded[arc] != nullptr) crowded[arc]->setDistance(listed.slot, listed.distance);
+  if (arc >= 0 && crowded[arc] != nullptr)
+    crowded[arc]->setDistance(listing[v].slot, listing[v].distance);
 }
 
 const CrowdedArc* ArcOccupancy::crowdedArcOf(const Vehicle& vehicle) const {
@@ -103,7 +106,7 @@ void ArcOccupancy::join(int v, int arc) {
     Listing& other = listing[follower];
     if (follower == v || v > other.writtenTo) continue;
     other.lateJoiners.emplace_back(v, listed.joined);
-    std::push_heap(other.lateJoiners.begin(), other.lateJoiners.end(), kLaterLeader);
+    std::push_heap(other.lateJoiners.begin(), other.lateJoiners.end(), laterLeader);
   }
 }
 

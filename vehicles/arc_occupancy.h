@@ -60,6 +60,11 @@ struct ArcOccupancy {
     int writtenTo = -1;
     std::vector<std::pair<int, std::uint64_t>> lateJoiners;  // (leader, its `joined`)
   };
+  // The order of `lateJoiners`' heap: the least leader on top.
+  static bool laterLeader(const std::pair<int, std::uint64_t>& a,
+                          const std::pair<int, std::uint64_t>& b) {
+    return a.first > b.first;
+  }
   std::vector<Listing> listing;  // by vehicle
   std::uint64_t listings = 0;
 
@@ -82,6 +87,7 @@ struct ArcOccupancy {
   void takeUnwritten(int follower, int upTo, Write write);
 
  private:
+  void placeInTree(int v);
   void join(int v, int arc);
   void leave(int v, int arc);
   void crowd(int arc);
@@ -94,10 +100,9 @@ void ArcOccupancy::takeUnwritten(int follower, int upTo, Write write) {
   // Those who joined below the written mark, least first; one that has left
   // the arc (or left and come back) since is no longer owed a write.
   std::vector<std::pair<int, std::uint64_t>>& late = self.lateJoiners;
-  const auto later = [](const auto& a, const auto& b) { return a.first > b.first; };
   while (!late.empty() && late.front().first <= upTo) {
     const auto [leader, joined] = late.front();
-    std::pop_heap(late.begin(), late.end(), later);
+    std::pop_heap(late.begin(), late.end(), laterLeader);
     late.pop_back();
     if (listing[leader].joined == joined) write(leader);
   }

@@ -36,6 +36,27 @@ const std::vector<int>* listFor(const std::vector<std::vector<int>>& lists, int 
   return &lists[arc];
 }
 
+// Whether `self`, stepping `stepKm`, would close up further than the
+// tolerance beyond a vehicle `distance` km along their arc.
+bool reaches(const Vehicle& self, double stepKm, double distance) {
+  return self.arcDistance + stepKm > distance + kFollowingTolerance;
+}
+
+// Whether `other`, on another arc, stands at the stop `self` left, having
+// arrived over the same arc, while `self` is less than halfway along its
+// next arc: held there if it followed `other` into the stop.
+bool standsAtItsLastStop(const Vehicle& self, const Vehicle& other) {
+  return other.lastStopArc.index >= 0 && other.lastStopArc.index == self.lastStopArc.index &&
+         other.lastStop == self.lastStop && other.progress >= 1 && self.progress < 0.5;
+}
+
+// A detection: `self` is held up by `other`.
+bool held(Simulation& simulation, const Vehicle& self, const Vehicle& other, bool marked) {
+  storeBlocked(simulation, marked, self.index, self.line, other.index, other.line, self.arc.index);
+  ++simulation.bunchesDetected;
+  return true;
+}
+
 // Only two kinds of vehicle can hold this one up: those on its arc, and
 // those standing at its last stop having arrived over the same arc. The
 // occupancy lists hold exactly these (and perhaps some that no longer
@@ -84,26 +105,15 @@ bool checkAgainstOthers(Vehicle& self, Simulation& simulation, double stepKm,
       if constexpr (kMayPass) {
         if (overtakes || (passesAtStops && other.progress >= 1)) return false;
       }
-      if (!(self.arcDistance + stepKm > other.arcDistance + kFollowingTolerance)) {
-        return false;
-      }
+      if (!reaches(self, stepKm, other.arcDistance)) return false;
     } else {
       if constexpr (kMayPass) {
         if (passesAtStops) return false;  // it leaves first: they change order
       }
-      // Held at a stop by the vehicle it followed into it, which still
-      // stands there, while this one is less than halfway along its next arc.
-      const bool heldAtStop = other.lastStopArc.index >= 0 &&
-                              other.lastStopArc.index == self.lastStopArc.index &&
-                              other.lastStop == self.lastStop && other.progress >= 1 &&
-                              self.progress < 0.5 && pairs.followed(other.index);
-      if (!heldAtStop) return false;
+      if (!standsAtItsLastStop(self, other) || !pairs.followed(other.index)) return false;
       marked = true;
     }
-    storeBlocked(simulation, marked, self.index, self.line, other.index, other.line,
-                 self.arc.index);
-    ++simulation.bunchesDetected;
-    return true;
+    return held(simulation, self, other, marked);
   });
 }
 
@@ -126,7 +136,7 @@ bool checkOnCrowdedArc(Vehicle& self, Simulation& simulation, double stepKm,
   if (mayBeHeldOnArc) {
     crowded.visitReaching(
         crowded.enteredBefore(self.arcEntryTime),
-        [&](double distance) { return self.arcDistance + stepKm > distance + kFollowingTolerance; },
+        [&](double distance) { return reaches(self, stepKm, distance); },
         [&](int o) {
           if (o >= blocker) return;
           const Vehicle& other = vehicles[o];
@@ -146,9 +156,7 @@ bool checkOnCrowdedArc(Vehicle& self, Simulation& simulation, double stepKm,
       if (o >= blocker) break;
       const Vehicle& other = vehicles[o];
       if (o == self.index || other.active <= 0 || other.arc.index == self.arc.index) continue;
-      if (other.lastStopArc.index >= 0 && other.lastStopArc.index == self.lastStopArc.index &&
-          other.lastStop == self.lastStop && other.progress >= 1 &&
-          simulation.followers.followed(o, self.index)) {
+      if (standsAtItsLastStop(self, other) && simulation.followers.followed(o, self.index)) {
         blocker = o;
         marked = true;
         break;
@@ -159,11 +167,7 @@ bool checkOnCrowdedArc(Vehicle& self, Simulation& simulation, double stepKm,
   simulation.occupancy.takeUnwritten(self.index, blocker, [&](int leader) {
     pairs.set(leader, self.arcEntryTime > vehicles[leader].arcEntryTime);
   });
-  if (blocker == kNobody) return false;
-  const Vehicle& other = vehicles[blocker];
-  storeBlocked(simulation, marked, self.index, self.line, other.index, other.line, self.arc.index);
-  ++simulation.bunchesDetected;
-  return true;
+  return blocker != kNobody && held(simulation, self, vehicles[blocker], marked);
 }
 
 }  // namespace

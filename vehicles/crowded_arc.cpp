@@ -16,8 +16,7 @@ bool CrowdedArc::add(int v, double entryTime, double arcDistance) {
   }
   entry[used] = entryTime;
   vehicle[used] = v;
-  distance[used] = arcDistance;
-  refresh(used);
+  setDistance(used, arcDistance);
   ++used;
   ++live;
   return false;
@@ -25,27 +24,21 @@ bool CrowdedArc::add(int v, double entryTime, double arcDistance) {
 
 void CrowdedArc::remove(int slot) {
   vehicle[slot] = -1;
-  distance[slot] = kNowhere;
-  refresh(slot);
+  setDistance(slot, kNowhere);
   --live;
 }
 
 void CrowdedArc::setDistance(int slot, double arcDistance) {
-  distance[slot] = arcDistance;
-  refresh(slot);
+  int node = capacity + slot;
+  least[node] = arcDistance;
+  for (node /= 2; node >= 1; node /= 2) {
+    least[node] = std::min(least[2 * node], least[2 * node + 1]);
+  }
 }
 
 int CrowdedArc::enteredBefore(double entryTime) const {
   return static_cast<int>(std::lower_bound(entry.begin(), entry.begin() + used, entryTime) -
                           entry.begin());
-}
-
-void CrowdedArc::refresh(int slot) {
-  int node = capacity + slot;
-  least[node] = distance[slot];
-  for (node /= 2; node >= 1; node /= 2) {
-    least[node] = std::min(least[2 * node], least[2 * node + 1]);
-  }
 }
 
 void CrowdedArc::renumber(int v, double entryTime, double arcDistance) {
@@ -57,7 +50,7 @@ void CrowdedArc::renumber(int v, double entryTime, double arcDistance) {
   std::vector<Held> held;
   held.reserve(live + 1);
   for (int s = 0; s < used; ++s) {
-    if (vehicle[s] >= 0) held.push_back({entry[s], vehicle[s], distance[s]});
+    if (vehicle[s] >= 0) held.push_back({entry[s], vehicle[s], least[capacity + s]});
   }
   // A time that is not a number sorts first: it is below no other, so no
   // vehicle counts as having entered before it, and it before none.
@@ -70,12 +63,10 @@ void CrowdedArc::renumber(int v, double entryTime, double arcDistance) {
   while (capacity < 2 * live) capacity *= 2;
   entry.assign(capacity, kNowhere);
   vehicle.assign(capacity, -1);
-  distance.assign(capacity, kNowhere);
   least.assign(2 * static_cast<std::size_t>(capacity), kNowhere);
   for (int s = 0; s < used; ++s) {
     entry[s] = held[s].entry;
     vehicle[s] = held[s].vehicle;
-    distance[s] = held[s].distance;
     least[capacity + s] = held[s].distance;
   }
   for (int node = capacity - 1; node >= 1; --node) {

@@ -6,20 +6,21 @@
 //
 // Slots are numbered in entry order, ties in the order added. A vehicle
 // keeps its slot until add() renumbers them; a removed one leaves an empty
-// slot until then. Memory: about three doubles a slot, and at most twice as
+// slot until then. Memory: about four words a slot, and at most twice as
 // many slots as vehicles on the arc.
 #pragma once
 
 #include <vector>
 
 struct CrowdedArc {
-  std::vector<double> entry;     // by slot: arcEntryTime, ascending
-  std::vector<int> vehicle;      // by slot: vehicle index, -1 when empty
-  std::vector<double> distance;  // by slot: arcDistance, +infinity when empty
-  std::vector<double> least;     // by node: least distance below it; root 1
-  int capacity = 0;              // leaves of the tree, a power of two
-  int used = 0;                  // slots handed out since the last renumbering
-  int live = 0;                  // vehicles in the slots
+  std::vector<double> entry;  // by slot: arcEntryTime, ascending
+  std::vector<int> vehicle;   // by slot: vehicle index, -1 when empty
+  // By node: the least arcDistance below it; root 1, and slot s's own
+  // (+infinity when empty) at leaf `capacity` + s.
+  std::vector<double> least;
+  int capacity = 0;  // leaves of the tree, a power of two
+  int used = 0;      // slots handed out since the last renumbering
+  int live = 0;      // vehicles in the slots
 
   // Adds vehicle `v`. True when the slots were renumbered: every vehicle's
   // slot is then to be read again from `vehicle`.
@@ -51,5 +52,4 @@ struct CrowdedArc {
     visitNode(2 * node + 1, middle, to, end, mayReach, visit);
   }
   void renumber(int v, double entryTime, double arcDistance);
-  void refresh(int slot);
 };
